@@ -1,0 +1,552 @@
+#include "view.h"
+
+#include "window/layout.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <limits>
+
+namespace {
+
+int px(int twips) { return twips / forms::twipsPerPixel; }
+
+QColor rgb(std::int32_t c) { return QColor::fromRgb(static_cast<QRgb>(c) | 0xFF000000u); }
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// A caption for a button or frame: an ampersand is a letter, not a mnemonic.
+QString buttonCaption(const std::string& s) { return qs(s).replace('&', QStringLiteral("&&")); }
+
+// A caption for a label: a carriage return starts a new line.
+QString labelCaption(const std::string& s) { return qs(s).replace('\r', '\n'); }
+
+QImage imageOf(const forms::PixelArt& art)
+{
+    QImage img(art.width, art.height, QImage::Format_ARGB32);
+    for (int y = 0; y < art.height; ++y)
+        for (int x = 0; x < art.width; ++x) {
+            const char c = art.rows[y][x];
+            img.setPixel(x, y, c == '.' ? 0u : (0xFF000000u | art.colourOf(c)));
+        }
+    return img;
+}
+
+// An option button whose checked state only the core sets.
+class OptionWidget : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void nextCheckState() override {}
+};
+
+// A picture: the image drawn pixel for pixel, scaled without smoothing.
+class PictureWidget : public QWidget {
+public:
+    PictureWidget(const QImage& image, QWidget* parent) : QWidget(parent), image_(image) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const qreal dpr = devicePixelRatioF();
+        const QSize device(qRound(image_.width() * dpr), qRound(image_.height() * dpr));
+        if (scaled_.size() != device) {
+            scaled_ = image_.scaled(device, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            scaled_.setDevicePixelRatio(dpr);
+        }
+        QPainter p(this);
+        p.drawImage(QPoint(0, 0), scaled_);
+        if (hasFocus()) {
+            p.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+            p.drawRect(rect().adjusted(0, 0, -1, -1));
+        }
+    }
+
+private:
+    QImage image_;
+    QImage scaled_;
+};
+
+void setColours(QWidget* w, std::int32_t back, QPalette::ColorRole backRole, std::int32_t fore,
+                std::initializer_list<QPalette::ColorRole> foreRoles)
+{
+    QPalette pal = w->palette();
+    if (back != forms::noColour) {
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            pal.setColor(group, backRole, rgb(back));
+    }
+    if (fore != forms::noColour) {
+        for (auto role : foreRoles) {
+            pal.setColor(QPalette::Active, role, rgb(fore));
+            pal.setColor(QPalette::Inactive, role, rgb(fore));
+        }
+    }
+    w->setPalette(pal);
+}
+
+} // namespace
+
+QString familyFor(const char* layoutFamily)
+{
+    // DejaVu Sans is close in width and look to both families the layout
+    // names: it comes from the same design family as Verdana, and at the
+    // default size it keeps the captions of "MS Sans Serif" on their lines.
+    (void)layoutFamily;
+    return QStringLiteral("DejaVu Sans");
+}
+
+View::View(sottrazione& core, QWidget* parent) : QMainWindow(parent), core_(core)
+{
+    setWindowTitle(qs(core_.Caption()));
+    QIcon icon;
+    icon.addPixmap(QPixmap::fromImage(imageOf(forms::icon32())));
+    icon.addPixmap(QPixmap::fromImage(imageOf(forms::icon16())));
+    setWindowIcon(icon);
+    build();
+    qApp->installEventFilter(this);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        core_.tick();
+        act();
+    });
+    core_.Unloaded = [] { QApplication::quit(); };
+}
+
+View::~View()
+{
+    qApp->removeEventFilter(this);
+    core_.Unloaded = nullptr;
+}
+
+void View::build()
+{
+    face_ = new QWidget(this);
+    face_->setObjectName(QStringLiteral("face"));
+    face_->setAutoFillBackground(true);
+    setCentralWidget(face_);
+    resize(px(core_.Width()), px(core_.Height()));
+
+    // Every frame comes before its controls in the table: build in table order.
+    std::unordered_map<const forms::Control*, QWidget*> frames;
+    const auto& controls = core_.controls();
+    for (forms::Control* c : controls) {
+        QWidget* parent = c->container() ? frames.at(c->container()) : face_;
+        QWidget* w = makeWidget(*c, parent);
+        if (c->kind() == forms::Kind::Frame)
+            frames[c] = w;
+    }
+    // Stacking: raise() puts a widget on top of its siblings. Labels first, so
+    // that every windowed control lies above them, each earlier row over the
+    // later ones; then the windowed controls, the first row raised last.
+    for (int pass = 0; pass < 2; ++pass)
+        for (auto it = controls.rbegin(); it != controls.rend(); ++it)
+            if (QWidget* w = widgetFor(**it); w && ((*it)->kind() == forms::Kind::Label) == (pass == 0))
+                w->raise();
+
+    for (const forms::MenuRow& m : forms::menuRows()) {
+        forms::Control* c = core_.find(m.name);
+        QAction* a = menuBar()->addAction(qs(m.caption).replace('&', QStringLiteral("&&")));
+        for (Binding& b : bindings_)
+            if (b.control == c)
+                b.action = a;
+        connect(a, &QAction::triggered, this, [this, c] {
+            core_.click(*c);
+            act();
+        });
+    }
+}
+
+QWidget* View::makeWidget(forms::Control& c, QWidget* parent)
+{
+    const forms::LayoutRow& r = c.row();
+    QWidget* w = nullptr;
+    switch (c.kind()) {
+    case forms::Kind::Frame: {
+        auto* g = new QGroupBox(parent);
+        g->setAutoFillBackground(true);
+        setColours(g, r.background, QPalette::Window, r.foreground, {QPalette::WindowText, QPalette::Text});
+        w = g;
+        break;
+    }
+    case forms::Kind::CommandButton: {
+        auto* b = new QPushButton(parent);
+        b->setAutoDefault(false);
+        setColours(b, r.background, QPalette::Button, r.foreground, {QPalette::ButtonText});
+        connect(b, &QPushButton::clicked, this, [this, &c] {
+            core_.click(c);
+            act();
+        });
+        w = b;
+        break;
+    }
+    case forms::Kind::OptionButton: {
+        auto* o = new OptionWidget(parent);
+        o->setAutoExclusive(false);
+        o->setAutoFillBackground(true);
+        setColours(o, r.background, QPalette::Window, r.foreground, {QPalette::WindowText});
+        connect(o, &QRadioButton::clicked, this, [this, &c] {
+            core_.click(c);
+            act();
+        });
+        w = o;
+        break;
+    }
+    case forms::Kind::TextBox: {
+        auto* e = new QLineEdit(parent);
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        e->setDragEnabled(false);
+        e->setAcceptDrops(false);
+        e->setContextMenuPolicy(Qt::PreventContextMenu);
+        e->setMaxLength(std::numeric_limits<int>::max());
+        setColours(e, r.background, QPalette::Base, r.foreground, {QPalette::Text});
+        w = e;
+        break;
+    }
+    case forms::Kind::Label: {
+        auto* l = new QLabel(parent);
+        l->setTextFormat(Qt::PlainText);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        l->setAutoFillBackground(true);
+        l->setWordWrap(!r.autoSize);
+        setColours(l, r.background, QPalette::Window, r.foreground, {QPalette::WindowText});
+        w = l;
+        break;
+    }
+    case forms::Kind::Picture:
+        w = new PictureWidget(imageOf(forms::arrow32()), parent);
+        break;
+    case forms::Kind::Timer:
+    case forms::Kind::MenuEntry:
+        break;
+    }
+    if (w) {
+        w->setGeometry(px(r.left), px(r.top), px(r.width), px(r.height));
+        QFont f(familyFor(r.font.family));
+        const double points = r.font.points > 0 ? r.font.points : forms::defaultFontPoints;
+        f.setPixelSize(qRound(points * 4.0 / 3.0)); // 96 pixels to the inch
+        f.setBold(r.font.bold);
+        f.setItalic(r.font.italic);
+        f.setUnderline(r.font.underline);
+        w->setFont(f);
+        w->setFocusPolicy(c.kind() == forms::Kind::Label || c.kind() == forms::Kind::Frame ? Qt::NoFocus
+                                                                                            : Qt::ClickFocus);
+        w->setObjectName(qs(c.name()));
+        byWidget_[w] = &c;
+    }
+    bindings_.push_back(Binding{&c, w, nullptr, 0});
+    return w;
+}
+
+QWidget* View::widgetFor(const forms::Control& c) const
+{
+    for (const Binding& b : bindings_)
+        if (b.control == &c)
+            return b.widget;
+    return nullptr;
+}
+
+QAction* View::actionFor(const forms::Control& c) const
+{
+    for (const Binding& b : bindings_)
+        if (b.control == &c)
+            return b.action;
+    return nullptr;
+}
+
+forms::Control* View::controlFor(const QObject* widget) const
+{
+    auto it = byWidget_.find(widget);
+    return it == byWidget_.end() ? nullptr : it->second;
+}
+
+void View::placeAutoSized(Binding& b)
+{
+    auto* l = static_cast<QLabel*>(b.widget);
+    const QFontMetrics fm(l->font());
+    const QStringList lines = l->text().split('\n');
+    int width = 0;
+    for (const QString& line : lines)
+        width = std::max(width, fm.horizontalAdvance(line));
+    const int height = fm.height() * static_cast<int>(lines.size());
+    l->resize(std::max(width, 4), height);
+}
+
+void View::showControl(Binding& b)
+{
+    forms::Control& c = *b.control;
+    QWidget* w = b.widget;
+    if (!w)
+        return;
+    switch (c.kind()) {
+    case forms::Kind::Frame:
+        static_cast<QGroupBox*>(w)->setTitle(buttonCaption(c.Caption()));
+        break;
+    case forms::Kind::CommandButton:
+        static_cast<QPushButton*>(w)->setText(buttonCaption(c.Caption()));
+        break;
+    case forms::Kind::OptionButton: {
+        auto* o = static_cast<QRadioButton*>(w);
+        o->setText(buttonCaption(c.Caption()));
+        o->setChecked(static_cast<forms::OptionButton&>(c).Value());
+        break;
+    }
+    case forms::Kind::TextBox: {
+        auto& box = static_cast<forms::TextBox&>(c);
+        auto* e = static_cast<QLineEdit*>(w);
+        const QString text = qs(box.Text());
+        if (e->text() != text)
+            e->setText(text);
+        // The core counts characters; the line edit counts UTF-16 units.
+        auto unitsBefore = [&](int chars) {
+            return static_cast<int>(qs(box.Text().substr(0, forms::utf8Offset(box.Text(), chars))).size());
+        };
+        if (box.selLength() > 0) {
+            const int anchor = box.caret() == box.selStart() ? box.selStart() + box.selLength() : box.selStart();
+            e->setSelection(unitsBefore(anchor), unitsBefore(box.caret()) - unitsBefore(anchor));
+        } else {
+            e->setCursorPosition(unitsBefore(box.caret()));
+        }
+        break;
+    }
+    case forms::Kind::Label: {
+        auto* l = static_cast<QLabel*>(w);
+        l->setText(labelCaption(c.Caption()));
+        if (c.row().autoSize)
+            placeAutoSized(b);
+        break;
+    }
+    default:
+        break;
+    }
+    w->setEnabled(c.Enabled());
+    w->setVisible(c.Visible());
+}
+
+void View::sync()
+{
+    if (core_.revision() != windowShown_) {
+        windowShown_ = core_.revision();
+        move(px(core_.Left()), px(core_.Top()));
+        resize(px(core_.Width()), px(core_.Height()));
+    }
+    for (Binding& b : bindings_) {
+        if (b.control->kind() == forms::Kind::Timer && b.control->revision() > b.shown) {
+            const int interval = static_cast<forms::Timer*>(b.control)->Interval();
+            if (interval > 0)
+                timer_.start(interval);
+            else
+                timer_.stop();
+        }
+        if (b.control->revision() > b.shown) {
+            b.shown = b.control->revision();
+            showControl(b);
+        }
+    }
+    if (forms::Control* f = core_.focus()) {
+        if (QWidget* w = widgetFor(*f); w && !w->hasFocus())
+            w->setFocus(Qt::OtherFocusReason);
+    } else if (QWidget* w = QApplication::focusWidget(); w && isAncestorOf(w)) {
+        w->clearFocus();
+    }
+}
+
+void View::act()
+{
+    if (!core_.unloaded())
+        sync();
+}
+
+void View::closeEvent(QCloseEvent* event)
+{
+    core_.close();
+    event->accept();
+}
+
+bool View::handleKey(QKeyEvent* e)
+{
+    const auto mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool shift = e->modifiers() & Qt::ShiftModifier;
+    forms::TextBox* box = nullptr;
+    if (forms::Control* f = core_.focus(); f && f->kind() == forms::Kind::TextBox)
+        box = static_cast<forms::TextBox*>(f);
+
+    if (e == QKeySequence::Paste) {
+        core_.paste(QApplication::clipboard()->text().toStdString());
+        return true;
+    }
+    if (e == QKeySequence::Copy || e == QKeySequence::Cut) {
+        if (box && box->selLength() > 0) {
+            const std::string& t = box->Text();
+            const auto a = forms::utf8Offset(t, box->selStart());
+            const auto z = forms::utf8Offset(t, box->selStart() + box->selLength());
+            QApplication::clipboard()->setText(qs(t.substr(a, z - a)));
+            if (e == QKeySequence::Cut)
+                core_.cut();
+        }
+        return true;
+    }
+    if (e == QKeySequence::SelectAll) {
+        if (box) {
+            core_.moveCaret(0, false);
+            core_.moveCaret(box->length(), true);
+        }
+        return true;
+    }
+    switch (e->key()) {
+    case Qt::Key_Tab:
+        core_.tab(false);
+        return true;
+    case Qt::Key_Backtab:
+        core_.tab(true);
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (box && !mods) {
+            int to = box->caret();
+            if (e->key() == Qt::Key_Left)
+                to = (box->selLength() > 0 && !shift) ? box->selStart() : to - 1;
+            else if (e->key() == Qt::Key_Right)
+                to = (box->selLength() > 0 && !shift) ? box->selStart() + box->selLength() : to + 1;
+            else if (e->key() == Qt::Key_Home)
+                to = 0;
+            else
+                to = box->length();
+            core_.moveCaret(to, shift);
+        }
+        return true;
+    case Qt::Key_Delete:
+        if (!mods)
+            core_.deleteForward();
+        return true;
+    case Qt::Key_Backspace:
+        core_.type(8);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        core_.type(13);
+        return true;
+    case Qt::Key_Escape:
+        core_.type(27);
+        return true;
+    default:
+        break;
+    }
+    const QString text = e->text();
+    if (text.isEmpty() || (mods & (Qt::AltModifier | Qt::MetaModifier)))
+        return true;
+    // Characters beyond 16 bits have no key code: they arrive as a paste.
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size()) {
+            core_.paste(text.mid(i, 2).toStdString());
+            ++i;
+        } else {
+            core_.type(text[i].unicode());
+        }
+    }
+    return true;
+}
+
+void View::contextMenuFor(forms::TextBox& box, QLineEdit* edit, const QPoint& at)
+{
+    QMenu menu(edit);
+    const bool focused = core_.focus() == &box && box.takesInput();
+    QAction* cut = menu.addAction(QStringLiteral("✂"));
+    QAction* copy = menu.addAction(QStringLiteral("⎘"));
+    QAction* paste = menu.addAction(QStringLiteral("📋"));
+    cut->setEnabled(focused && box.selLength() > 0);
+    copy->setEnabled(box.selLength() > 0);
+    paste->setEnabled(focused && !QApplication::clipboard()->text().isEmpty());
+    QAction* chosen = menu.exec(at);
+    if (chosen == paste) {
+        core_.paste(QApplication::clipboard()->text().toStdString());
+    } else if (chosen == copy || chosen == cut) {
+        const std::string& t = box.Text();
+        const auto a = forms::utf8Offset(t, box.selStart());
+        const auto z = forms::utf8Offset(t, box.selStart() + box.selLength());
+        QApplication::clipboard()->setText(qs(t.substr(a, z - a)));
+        if (chosen == cut)
+            core_.cut();
+    }
+    act();
+}
+
+bool View::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || (widget != this && !isAncestorOf(widget)))
+        return QMainWindow::eventFilter(watched, event);
+    if (qobject_cast<QMenuBar*>(widget) || qobject_cast<QMenu*>(widget))
+        return QMainWindow::eventFilter(watched, event);
+
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        event->accept(); // every key belongs to the focused control
+        return true;
+    case QEvent::KeyPress:
+        handleKey(static_cast<QKeyEvent*>(event));
+        act();
+        return true;
+    case QEvent::KeyRelease:
+        return true;
+    case QEvent::InputMethod: {
+        const QString s = static_cast<QInputMethodEvent*>(event)->commitString();
+        for (QChar ch : s)
+            core_.type(ch.unicode());
+        act();
+        return true;
+    }
+    default:
+        break;
+    }
+
+    forms::Control* c = controlFor(watched);
+    if (!c)
+        return QMainWindow::eventFilter(watched, event);
+    if (c->kind() == forms::Kind::TextBox) {
+        auto& box = static_cast<forms::TextBox&>(*c);
+        auto* edit = static_cast<QLineEdit*>(widget);
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            auto* m = static_cast<QMouseEvent*>(event);
+            if (m->button() == Qt::LeftButton) {
+                const int units = edit->cursorPositionAt(m->position().toPoint());
+                core_.click(box);
+                if (core_.focus() == &box)
+                    core_.moveCaret(static_cast<int>(edit->text().left(units).toUcs4().size()), false);
+                act();
+            } else if (m->button() == Qt::RightButton) {
+                contextMenuFor(box, edit, m->globalPosition().toPoint());
+            }
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+        case QEvent::ContextMenu:
+        case QEvent::Drop:
+        case QEvent::DragEnter:
+            return true;
+        default:
+            break;
+        }
+    } else if (c->kind() == forms::Kind::Picture && event->type() == QEvent::MouseButtonPress) {
+        core_.click(*c);
+        act();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The texts of the drill in its four languages: one row a text slot of the
+// window, one column a language, plus the row of date prefixes.
+#include "../window/sottrazione.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+enum class Lingua { Italiano = 0, Francese = 1, Inglese = 2, Spagnolo = 3 };
+
+struct TextRow {
+    std::string sottrazione::*slot; // testoGiorno: the date prefix, the date follows
+    std::array<const char*, 4> text; // Italian, French, English, Spanish
+};
+
+const std::vector<TextRow>& textTable();
+
+// Fills every slot of the window from one column; testoGiorno gets the date.
+void fillSlots(sottrazione& w, Lingua l, const std::string& date);
+
+// The steps of a fill routine: slots, date, time of day, captions.
+void applyLanguage(sottrazione& w, Lingua l);

@@ -1,0 +1,56 @@
+#pragma once
+// Number and time helpers shared by every part of the window.
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <string>
+
+// Decimal text of a number: a blank before zero and positive values, a minus
+// sign before negative ones, no separators. Whole values below 10^15 in
+// magnitude are written as plain digits (12 -> " 12", -3 -> "-3", 0 -> " 0").
+// Other values, which only pasted text produces, take the shortest form with
+// at most 15 significant digits, a full stop as decimal point and a leading
+// zero (" 0.5", " 12.25"), and an exponent beyond that (" 1E+20").
+std::string numberText(double n);
+
+// Value of a text: leading blanks skipped, then digits with at most one full
+// stop as decimal point; reading stops at the first other character. A text
+// with no digits at its start gives 0 ("" -> 0, "abc" -> 0, "018" -> 18).
+// A value too large for a double saturates at the largest double.
+double textValue(const std::string& s);
+
+// The largest whole number not greater than x.
+double wholePart(double x);
+
+// The time of day, 24-hour, with seconds: "14:05:09".
+std::string formatTime(const std::tm& t);
+// Today's date, ISO 8601: "2026-12-13".
+std::string formatDate(const std::tm& t);
+
+// The pseudo-random sequence of the drill: a linear congruential generator on
+// 24 bits, x' = (1140671485 x + 12820163) mod 2^24, starting from x = 327680,
+// each value x' / 2^24. Every value is exact in single precision and lies in
+// [0, 1); the sequence is the same on every platform and in every run.
+class UnitSequence {
+public:
+    float next();
+
+private:
+    std::uint32_t state_ = 327680;
+};
+
+// What the window reads from the world, passed in when it is built.
+struct Environment {
+    std::function<std::tm()> now;           // local time of day and date
+    std::function<float()> random;          // next value in [0, 1)
+    int screenWidth = 0, screenHeight = 0;  // in twips
+
+    // The system clock, the drill's sequence and no screen.
+    static Environment standard();
+};
+
+// Adds one to a 16-bit counter that stays at 32767 once it gets there.
+void addOne(std::int16_t& counter);
+
+// Plain decimal digits of a whole number, no blank: 17 -> "17".
+std::string digitsText(double whole);

@@ -1,0 +1,246 @@
+#include "layout.h"
+
+#include <algorithm>
+
+namespace forms {
+
+namespace {
+
+constexpr Font plain{nullptr, 0, false, false, false};
+constexpr Font sized(double pt) { return Font{nullptr, pt, false, false, false}; }
+constexpr Font bold(double pt) { return Font{nullptr, pt, true, false, false}; }
+
+using K = Kind;
+constexpr std::int32_t none = noColour;
+
+// In stacking order within each container, the first on top.
+const std::vector<LayoutRow> rows = {
+    // name              kind               in        left  top   width height back      fore      font
+    {"Frame3",         K::Frame,         nullptr,     0,    0, 8895, 7575, 0x0000FF, none, plain, "", false, false, false},
+    {"cmdItaliano",    K::CommandButton, "Frame3", 1193,  960, 2295,  855, none, none, bold(12), "Italiano", false, false, false},
+    {"CmdFrançais",    K::CommandButton, "Frame3", 1193, 1920, 2295,  735, none, none, bold(12), "Français", false, false, false},
+    {"CmdEnglish",     K::CommandButton, "Frame3", 1193, 2760, 2295,  735, none, none, bold(12), "English", false, false, false},
+    {"CmdEspañol",     K::CommandButton, "Frame3", 1193, 3600, 2295,  735, none, none, bold(12), "Español", false, false, false},
+    {"esci",           K::CommandButton, nullptr,  9720, 6600, 1815,  615, 0x80FFFF, none, bold(12), "ESCI", false, false, false},
+    {"Timer1",         K::Timer,         nullptr,     0,    0,    0,    0, none, none, plain, "", false, false, false},
+    {"Frame2",         K::Frame,         nullptr,  8520,  960, 3375, 2175, 0xFFFFC0, 0x000080, Font{nullptr, 18, false, true, false}, "", false, false, false},
+    {"computer",       K::OptionButton,  "Frame2",  120, 1200, 3255,  405, 0x00FFFF, 0xFF0000, Font{"Verdana", 14.25, false, false, false}, " ", false, false, false},
+    {"sceltamia",      K::OptionButton,  "Frame2",  120,  480, 3135,  450, 0xFFFFFF, none, sized(13.5), " ", false, false, false},
+    {"Azzera",         K::CommandButton, nullptr,  6960, 6600, 1815,  600, none, none, sized(13.5), "", false, false, false},
+    {"Picture1(2)",    K::Picture,       nullptr,  4800, 3000,  480,  480, none, none, plain, "", false, false, false},
+    {"Picture1(1)",    K::Picture,       nullptr,  4800, 2040,  480,  480, none, none, plain, "", false, false, false},
+    {"Picture1(0)",    K::Picture,       nullptr,  4800, 1200,  480,  480, none, none, plain, "", false, false, false},
+    {"esegui",         K::CommandButton, nullptr,  3360, 6600, 3615,  600, none, none, bold(13.5), " ", false, false, false},
+    {"controlla",      K::CommandButton, nullptr,  1800, 6600, 1575,  600, none, none, sized(13.5), " ", false, false, false},
+    {"pulisci",        K::CommandButton, nullptr,   240, 6600, 1575,  600, none, none, sized(13.5), "", false, true, false},
+    {"Text3",          K::TextBox,       nullptr,  2520, 3000, 1935,  675, none, 0xFF0000, bold(24), " ", false, false, false},
+    {"Text2",          K::TextBox,       nullptr,  2520, 2040, 1935,  675, none, none, bold(24), " ", false, false, false},
+    {"Text1",          K::TextBox,       nullptr,  2520, 1200, 1935,  615, none, none, bold(24), " ", false, true, false},
+    {"Frame1",         K::Frame,         nullptr,     0,  720, 2055, 3135, 0xC0C0FF, none, sized(9.75), "", false, false, false},
+    {"Option3",        K::OptionButton,  "Frame1",  120, 2280, 1815,  585, 0xFF8080, none, sized(12), " ", false, false, false},
+    {"Option2",        K::OptionButton,  "Frame1",  120, 1440, 1815,  480, 0xFFFFC0, none, sized(12), " ", false, false, false},
+    {"Option1",        K::OptionButton,  "Frame1",  120,  600, 1815,  360, 0xFFC0C0, none, sized(12), " ", false, false, false},
+    {"oraggiornata",   K::Label,         nullptr,  8160, 3360,   90,  435, 0xC0FFC0, 0xFF0000, sized(18), " ", true, false, true},
+    {"ora",            K::Label,         nullptr,  9000,  480, 2295,  255, none, none, plain, " ", false, false, false},
+    {"giorno",         K::Label,         nullptr,  9000,  120, 2175,  255, none, none, plain, " ", false, false, false},
+    {"Label5",         K::Label,         nullptr,  2640,    0,   75,  360, 0xFFC0C0, none, sized(13.5), "", true, false, true},
+    {"messGiusto",     K::Label,         nullptr,  2640, 4200,   75,  360, 0xC0C000, none, sized(13.5), "", true, false, true},
+    {"domande",        K::Label,         nullptr,  5880, 3720,   90,  300, 0xC0FFC0, none, bold(12), "", true, false, true},
+    {"errori",         K::Label,         nullptr,  4440, 3720,   60,  300, 0xC0FFC0, none, sized(12), "", true, false, true},
+    {"messaggio",      K::Label,         nullptr,  2280, 4800,  435,  435, none, 0xFF0000, Font{nullptr, 18, true, true, true}, "  ", true, false, true},
+    {"Label4",         K::Label,         nullptr,   360,  120,   90,  435, 0x00FF00, none, sized(18), "", true, true, true},
+    {"risultato",      K::Label,         nullptr,  5400, 3120,   60,  420, none, none, sized(12), "", false, false, true},
+    {"secondoaddendo", K::Label,         nullptr,  5520, 2160,   60,  300, none, none, sized(12), "", false, false, true},
+    {"primoaddendo",   K::Label,         nullptr,  5520, 1200,   60,  300, none, none, sized(12), "", false, false, true},
+    // menu bar entries: not placed, listed so that they are controls like the rest
+    {"italiano",       K::MenuEntry,     nullptr,     0,    0,    0,    0, none, none, plain, "Italiano", false, false, false},
+    {"English",        K::MenuEntry,     nullptr,     0,    0,    0,    0, none, none, plain, "English", false, false, false},
+    {"francais",       K::MenuEntry,     nullptr,     0,    0,    0,    0, none, none, plain, "Francais", false, false, false},
+    {"Spagnolo",       K::MenuEntry,     nullptr,     0,    0,    0,    0, none, none, plain, "Español", false, false, false},
+};
+
+const std::vector<std::string> tabNames = {
+    "Text1", "Text2", "Text3", "pulisci", "controlla", "esegui",
+    "Picture1(0)", "Picture1(1)", "Picture1(2)", "Azzera",
+    "Option1", "Option2", "Option3", "sceltamia", "computer", "esci",
+    "CmdEspañol", "CmdEnglish", "CmdFrançais", "cmdItaliano",
+};
+
+const std::vector<MenuRow> menus = {
+    {"italiano", "Italiano"},
+    {"English", "English"},
+    {"francais", "Francais"},
+    {"Spagnolo", "Español"},
+};
+
+// The standard 16-colour palette, by the letters the pictures use.
+const std::vector<std::pair<char, std::uint32_t>> palette16 = {
+    {'K', 0x000000}, {'M', 0x800000}, {'V', 0x008000}, {'O', 0x808000},
+    {'N', 0x000080}, {'P', 0x800080}, {'T', 0x008080}, {'G', 0x808080},
+    {'S', 0xC0C0C0}, {'R', 0xFF0000}, {'L', 0x00FF00}, {'Y', 0xFFFF00},
+    {'B', 0x0000FF}, {'F', 0xFF00FF}, {'C', 0x00FFFF}, {'W', 0xFFFFFF},
+};
+
+const PixelArt arrowBig{32, 32, {
+    "................................",
+    "................................",
+    "................................",
+    "..............BN................",
+    ".............BNN................",
+    "............BNSN................",
+    "...........BNSWN................",
+    "..........BNSWSN................",
+    ".........BNSWSWN................",
+    "........BNSWSWSN................",
+    ".......BNSWSWSWN................",
+    "......BNSWSWSWSNNNNNNNNNNNNNNNB.",
+    ".....BNSWSWSWSWSWSWSWSWSWSWSWSN.",
+    "....BNSWSWSWSWSWSWSWSWSWSWSWSWN.",
+    "...BNSWSWSWSWSWSWSWSWSWSWSWSWSN.",
+    "..BNNNSWSWSWSWSWSWSWSWSWSWSWSWN.",
+    ".BNNNNNSWSWSWSWSWSWSWSWSWSWSWSN.",
+    ".NNNNNNNSWSWSWSNNNNNNNNNNNNNNNN.",
+    "..NNNNNNNSWSWSWNNNNNNNNNNNNNNN..",
+    "...NNNNNNNSWSWSNNNNNNNNNNNNNN...",
+    "....NNNNNNNSWSWNNNNNNNNNNNNN....",
+    ".....NNNNNNNSWSNNNNNNNNNNNN.....",
+    "......NNNNNNNSWN................",
+    ".......NNNNNNNSN................",
+    "........NNNNNNNN................",
+    ".........NNNNNNN................",
+    "..........NNNNN.................",
+    "...........NNN..................",
+    "............N...................",
+    "................................",
+    "................................",
+    "................................",
+}, palette16};
+
+// The same arrow at half size (never shown, kept with the picture).
+const PixelArt arrowSmall{16, 16, {
+    "................",
+    ".......BN.......",
+    "......BSN.......",
+    ".....BSWN.......",
+    "....BSWSN.......",
+    "...BSWSWNNNNNNN.",
+    "..BNSWSWSWSWSWN.",
+    ".BNNSWSWSWSWSWN.",
+    ".NNNNSWSNNNNNNN.",
+    "..NNNNSWNNNNNN..",
+    "...NNNNSN.......",
+    "....NNNNN.......",
+    ".....NNN........",
+    "......N.........",
+    "................",
+    "................",
+}, palette16};
+
+// A white sheet seen in perspective, a cyan band along its top edge and a
+// grey shadow at its lower right.
+const PixelArt iconBig{32, 32, {
+    "................................",
+    "................................",
+    "................................",
+    "...........KKKKKKKKKKKKKKKKKK...",
+    "...........KCCCCCCCCCCCCCCCCK...",
+    "..........KCCCCCCCCCCCCCCCCKGGG.",
+    "..........KCCCCCCCCCCCCCCCCKGGG.",
+    "..........KCCCCCCCCCCCCCCCCKGG..",
+    ".........KWWWWWWWWWWWWWWWWKGGG..",
+    ".........KWWWWWWWWWWWWWWWWKGGG..",
+    ".........KWWWWWWWWWWWWWWWWKGG...",
+    "........KWWWWWWWWWWWWWWWWKGGG...",
+    "........KWWWWWWWWWWWWWWWWKGGG...",
+    "........KWWWWWWWWWWWWWWWWKGG....",
+    ".......KWWWWWWWWWWWWWWWWKGGG....",
+    ".......KWWWWWWWWWWWWWWWWKGGG....",
+    "......KWWWWWWWWWWWWWWWWKGGG.....",
+    "......KWWWWWWWWWWWWWWWWKGGG.....",
+    "......KWWWWWWWWWWWWWWWWKGG......",
+    ".....KWWWWWWWWWWWWWWWWKGGG......",
+    ".....KWWWWWWWWWWWWWWWWKGGG......",
+    ".....KWWWWWWWWWWWWWWWWKGG.......",
+    "....KWWWWWWWWWWWWWWWWKGGG.......",
+    "....KWWWWWWWWWWWWWWWWKGGG.......",
+    "....KWWWWWWWWWWWWWWWWKGG........",
+    "...KWWWWWWWWWWWWWWWWKGGG........",
+    "...KKKKKKKKKKKKKKKKKKGGG........",
+    ".....GGGGGGGGGGGGGGGGGG.........",
+    ".....GGGGGGGGGGGGGGGGGG.........",
+    "................................",
+    "................................",
+    "................................",
+}, palette16};
+
+const PixelArt iconSmall{16, 16, {
+    "................",
+    ".....KKKKKKKKK..",
+    ".....KCCCCCCCKG.",
+    "....KCCCCCCCKGG.",
+    "....KWWWWWWWKG..",
+    "....KWWWWWWWKG..",
+    "...KWWWWWWWKGG..",
+    "...KWWWWWWWKG...",
+    "...KWWWWWWWKG...",
+    "..KWWWWWWWKGG...",
+    "..KWWWWWWWKG....",
+    "..KWWWWWWWKG....",
+    ".KWWWWWWWKGG....",
+    ".KKKKKKKKKG.....",
+    "..GGGGGGGGG.....",
+    "................",
+}, palette16};
+
+PixelArt monochrome(const PixelArt& art)
+{
+    PixelArt mono{art.width, art.height, art.rows, {{'K', 0x000000}, {'W', 0xFFFFFF}}};
+    for (auto& row : mono.rows)
+        for (char& c : row)
+            if (c != '.' && c != 'W')
+                c = 'K';
+    return mono;
+}
+
+} // namespace
+
+const std::vector<LayoutRow>& layoutRows() { return rows; }
+
+const LayoutRow* layoutRow(const std::string& name)
+{
+    for (const LayoutRow& r : rows)
+        if (name == r.name)
+            return &r;
+    return nullptr;
+}
+
+bool isWindowed(Kind k)
+{
+    return k == Kind::Frame || k == Kind::CommandButton || k == Kind::TextBox
+        || k == Kind::OptionButton || k == Kind::Picture;
+}
+
+const char* windowCaption() { return " Progetto Selvanto 'Cirimbo'  SOTTRAZIONE "; }
+const char* defaultFontFamily() { return "MS Sans Serif"; }
+const std::vector<std::string>& tabOrderNames() { return tabNames; }
+const std::vector<MenuRow>& menuRows() { return menus; }
+
+std::uint32_t PixelArt::colourOf(char c) const
+{
+    for (const auto& [letter, rgb] : palette)
+        if (letter == c)
+            return rgb;
+    return 0;
+}
+
+const PixelArt& arrow32() { return arrowBig; }
+const PixelArt& arrow16() { return arrowSmall; }
+const PixelArt& icon32() { return iconBig; }
+const PixelArt& icon16() { return iconSmall; }
+const PixelArt& icon32mono()
+{
+    static const PixelArt mono = monochrome(iconBig);
+    return mono;
+}
+
+} // namespace forms

@@ -1,0 +1,158 @@
+#pragma once
+// The window of the subtraction drill: its controls, its state, its text
+// slots, and every handler and routine. The handlers and routines of each
+// part of the program are defined in that part's folder.
+#include "controls.h"
+#include "helpers.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class sottrazione : public forms::Window {
+public:
+    explicit sottrazione(Environment env = Environment::standard());
+
+    // Controls, in stacking order within each container (the first on top).
+    forms::Frame Frame3{*this, "Frame3"};
+    forms::CommandButton cmdItaliano{*this, "cmdItaliano"};
+    forms::CommandButton CmdFrançais{*this, "CmdFrançais"};
+    forms::CommandButton CmdEnglish{*this, "CmdEnglish"};
+    forms::CommandButton CmdEspañol{*this, "CmdEspañol"};
+    forms::CommandButton esci{*this, "esci"};
+    forms::Timer Timer1{*this, "Timer1"};
+    forms::Frame Frame2{*this, "Frame2"};
+    forms::OptionButton computer{*this, "computer"};
+    forms::OptionButton sceltamia{*this, "sceltamia"};
+    forms::CommandButton Azzera{*this, "Azzera"};
+    forms::Picture Picture1_2{*this, "Picture1(2)"};
+    forms::Picture Picture1_1{*this, "Picture1(1)"};
+    forms::Picture Picture1_0{*this, "Picture1(0)"};
+    forms::CommandButton esegui{*this, "esegui"};
+    forms::CommandButton controlla{*this, "controlla"};
+    forms::CommandButton pulisci{*this, "pulisci"};
+    forms::TextBox Text3{*this, "Text3"};
+    forms::TextBox Text2{*this, "Text2"};
+    forms::TextBox Text1{*this, "Text1"};
+    forms::Frame Frame1{*this, "Frame1"};
+    forms::OptionButton Option3{*this, "Option3"};
+    forms::OptionButton Option2{*this, "Option2"};
+    forms::OptionButton Option1{*this, "Option1"};
+    forms::Label oraggiornata{*this, "oraggiornata"};
+    forms::Label ora{*this, "ora"};
+    forms::Label giorno{*this, "giorno"};
+    forms::Label Label5{*this, "Label5"};
+    forms::Label messGiusto{*this, "messGiusto"};
+    forms::Label domande{*this, "domande"};
+    forms::Label errori{*this, "errori"};
+    forms::Label messaggio{*this, "messaggio"};
+    forms::Label Label4{*this, "Label4"};
+    forms::Label risultato{*this, "risultato"};
+    forms::Label secondoaddendo{*this, "secondoaddendo"};
+    forms::Label primoaddendo{*this, "primoaddendo"};
+    // The menu bar, left to right.
+    forms::MenuEntry italiano{*this, "italiano"};
+    forms::MenuEntry English{*this, "English"};
+    forms::MenuEntry francais{*this, "francais"};
+    forms::MenuEntry Spagnolo{*this, "Spagnolo"};
+
+    forms::Picture& Picture1(int i) { return i == 0 ? Picture1_0 : i == 1 ? Picture1_1 : Picture1_2; }
+
+    // State. Counters and times are 16-bit; past 32767 they stay at 32767.
+    std::int16_t contaDomande = 0;
+    std::int16_t contaErrori = 0;
+    double primoNumero = 0;
+    double secondoNumero = 0;
+    double rispostaData = 0;
+    double differenza = 0;
+    std::string testoDifferenza;
+    std::int16_t limite = 0;
+    std::int16_t modoScelta = 0;   // 1: the child sets the numbers; 0: the computer
+    std::int16_t ultimoTasto = 0;  // the last code through the key filter
+    std::int16_t secondi = 0;      // 0..59
+    std::int16_t minuti = 0;
+    std::string testoPrimo;        // the last first number accepted in child mode
+    std::string testoSecondo;      // the last second number accepted in child mode
+
+    // Text slots, empty until a language is applied.
+    std::string testoIstruzioni, testoTitolo, testoControlla, testoEsegui, testoPulisci,
+        testoAzzera, testoScelta, testoScelgoIo, testoSceglieIlPc, testoEntro10,
+        testoEntro20, testoEntro1000, testoOsservazioni, testoScriviPrimo,
+        testoScriviSecondo, testoScriviRisultato, testoOraControlla, testoGiusta,
+        testoSbagliata, testoRisultatoE, testoDomande, testoErrori, testoDomande0,
+        testoErrori0, testoOre, testoLavorando, testoGiorno;
+
+    // Screen routines.
+    void pulisco();
+    void textvuoti();
+    void textInabili();
+    void noframe1();
+    void noframe2();
+    void frame1falso();
+    void addendifalsi();
+    void scrivi1addendo();
+    void scrivi2addendo();
+    void scrivirisultato();
+    void azzeratempo();
+
+    // Start-up and exit.
+    void Form_Load();
+    void esci_Click();
+
+    // Languages.
+    void italianoSi();
+    void franceseSi();
+    void ingleseSI();
+    void spagnoloSi();
+    void assegnaInizio();
+    void cmdItaliano_Click();
+    void CmdFrançais_Click();
+    void CmdEnglish_Click();
+    void CmdEspañol_Click();
+    void italiano_Click();
+    void francais_Click();
+    void English_Click();
+    void Spagnolo_Click();
+
+    // The drill: computer-set exercises.
+    void computer_Click();
+    void Option1_Click();
+    void Option2_Click();
+    void Option3_Click();
+    void computerScrive();
+    // Answer entry; the key filter is shared by the three boxes.
+    void Text1_KeyPress(std::int16_t& key);
+    void Text2_KeyPress(std::int16_t& key);
+    void Text3_KeyPress(std::int16_t& key);
+    void Text3_Change();
+    void Text3_Click();
+    // Checking, solution, clearing and reset.
+    void controlla_Click();
+    void giusto();
+    void errato();
+    void esegui_Click();
+    void pulisci_Click();
+    void Azzera_Click();
+    // Child-set numbers.
+    void sceltamia_Click();
+    void Text1_Change();
+    void Text2_Change();
+    void Text2_Click();
+
+    // The clock.
+    void Timer1_Timer();
+
+    // Helpers reading the world through the environment.
+    std::string timeText() const;
+    std::string dateText() const;
+    float randomUnit();
+
+    // Told the name of every handler as it starts (tests record the order).
+    std::function<void(const char*)> handlerRan;
+
+private:
+    void ran(const char* handler) const;
+    void keyFilter(std::int16_t& key);
+    void languageChosen(void (sottrazione::*fill)(), bool resetFirst);
+    Environment env_;
+};
