@@ -1,0 +1,43 @@
+// Writes the program's icon as PNG files for the install tree: the window's
+// own icon, taken from a window built off screen, at each of its sizes.
+//   iconpng DIR   writes DIR/16x16.png, DIR/32x32.png, ...
+#include "view.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QIcon>
+#include <QPixmap>
+
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: iconpng DIR\n");
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Warnings about the session this tool runs in (no runtime folder, no
+    // fonts configured) say nothing about the icon: only errors are shown.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "iconpng: %s\n", qPrintable(text));
+    });
+    QApplication app(argc, argv);
+    sottrazione core(Environment::standard());
+    View view(core);
+    const QIcon icon = view.windowIcon();
+    const QDir dir(QString::fromLocal8Bit(argv[1]));
+    if (icon.availableSizes().isEmpty()) {
+        std::fprintf(stderr, "iconpng: the window has no icon\n");
+        return 1;
+    }
+    for (const QSize& size : icon.availableSizes()) {
+        const QString file = dir.filePath(QStringLiteral("%1x%2.png").arg(size.width()).arg(size.height()));
+        if (!icon.pixmap(size).save(file, "PNG")) {
+            std::fprintf(stderr, "iconpng: cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# The install tree, as a package or a user gets it: `cmake --install` into a
+# staging folder, then every file checked in place, the desktop entry and the
+# metainfo validated, and the installed program started under an Xvfb of its
+# own until its window shows, with the icon installed as its window's icon.
+#   install_tree.sh BUILD_DIR APP_ID VERSION
+set -euo pipefail
+
+build=$1 id=$2 version=$3
+exe=sottrazione
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+stage=$(mktemp -d "${TMPDIR:-/tmp}/install-tree.XXXXXX")
+xvfb_pid="" session_pid="" app_pid="" bus_pid=""
+# The program first, so that its session bus ends with it; then the server.
+cleanup() {
+  if [ -n "$session_pid" ]; then
+    [ -n "$app_pid" ] || app_pid=$(pgrep -P "$session_pid" -x "$exe" || true)
+    [ -n "$bus_pid" ] || bus_pid=$(pgrep -P "$session_pid" -x dbus-daemon || true)
+    [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
+    for _ in $(seq 100); do
+      kill -0 "$session_pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill "$session_pid" 2>/dev/null || true
+    wait "$session_pid" 2>/dev/null || true
+    if [ -n "$bus_pid" ] && [ "$(cat "/proc/$bus_pid/comm" 2>/dev/null)" = dbus-daemon ]; then
+      kill "$bus_pid" 2>/dev/null || true
+    fi
+  fi
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$stage"
+}
+trap cleanup EXIT
+
+DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
+root=$stage/usr
+
+# Every file where a desktop looks for it.
+desktop=$root/share/applications/$id.desktop
+metainfo=$root/share/metainfo/$id.metainfo.xml
+icon16=$root/share/icons/hicolor/16x16/apps/$id.png
+icon32=$root/share/icons/hicolor/32x32/apps/$id.png
+[ -x "$root/bin/$exe" ] || fail "no executable bin/$exe"
+for f in "$desktop" "$metainfo" "$icon16" "$icon32"; do
+  [ -s "$f" ] || fail "missing ${f#"$stage"}"
+done
+[ "$(find "$stage" -type f | wc -l)" -eq 5 ] || fail "unexpected files: $(find "$stage" -type f)"
+
+# The names that tie them together: the entry starts the installed program
+# and names the installed icon; the metainfo names the entry and the program.
+key() { sed -n "s/^$1=//p" "$desktop"; }
+[ "$(key Exec)" = "$exe" ] || fail "Exec=$(key Exec)"
+[ "$(key Icon)" = "$id" ] || fail "Icon=$(key Icon)"
+[ "$(key StartupWMClass)" = "$exe" ] || fail "StartupWMClass=$(key StartupWMClass)"
+grep -q "^Categories=Education;Math;$" "$desktop" || fail "Categories"
+for lang in "" "[it]" "[fr]" "[es]"; do
+  for k in Name Comment; do
+    awk -F= -v k="$k$lang" '$1 == k && $2 != "" { found = 1 } END { exit !found }' "$desktop" \
+      || fail "no $k$lang"
+  done
+done
+grep -q "<id>$id</id>" "$metainfo" || fail "metainfo id"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "launchable"
+grep -q "<binary>$exe</binary>" "$metainfo" || fail "provided binary"
+newest=$(grep -o '<release version="[^"]*"' "$metainfo" | head -1 | cut -d'"' -f2)
+[ "$newest" = "$version" ] || fail "newest release $newest, the build is $version"
+
+# The validators, on the installed files and the tree as a whole.
+out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
+[ -z "$out" ] || fail "desktop-file-validate: $out"
+appstreamcli validate --no-net "$metainfo" >/dev/null 2>&1 \
+  || fail "appstreamcli validate: $(appstreamcli validate --no-net "$metainfo" 2>&1)"
+appstreamcli validate-tree --no-net "$stage" >/dev/null 2>&1 \
+  || fail "appstreamcli validate-tree: $(appstreamcli validate-tree --no-net "$stage" 2>&1)"
+
+for size in 16 32; do
+  f=$root/share/icons/hicolor/${size}x${size}/apps/$id.png
+  [ "$(identify -format '%m %wx%h' "$f")" = "PNG ${size}x${size}" ] || fail "$f is $(identify "$f")"
+done
+
+# An X server of our own on the first free display from :90 up. The display
+# is ours once its lock file holds our server's PID: a server started by
+# someone else at the same moment takes it first, and ours gives up.
+for n in $(seq 90 189); do
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 200); do
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    if [ "$(tr -d ' ' <"/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb_pid" ] \
+      && xdpyinfo -display ":$n" >/dev/null 2>&1; then
+      break 2
+    fi
+    sleep 0.05
+  done
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+done
+[ -n "$xvfb_pid" ] || fail "no display for Xvfb"
+export DISPLAY=:$n
+
+# The installed program, on a session bus of its own, until its window shows.
+dbus-run-session -- "$root/bin/$exe" >"$stage/app.log" 2>&1 &
+session_pid=$!
+window=""
+for _ in $(seq 600); do
+  kill -0 "$session_pid" 2>/dev/null || fail "the program ended: $(cat "$stage/app.log")"
+  app_pid=$(pgrep -P "$session_pid" -x "$exe" || true)
+  bus_pid=$(pgrep -P "$session_pid" -x dbus-daemon || true)
+  if [ -n "$app_pid" ]; then
+    window=$(xdotool search --onlyvisible --pid "$app_pid" --classname "^$exe\$" 2>/dev/null | head -1 || true)
+    [ -z "$window" ] || break
+  fi
+  sleep 0.05
+done
+[ -n "$window" ] || fail "no window within 30 s: $(cat "$stage/app.log")"
+[ "$(readlink "/proc/$app_pid/exe")" = "$root/bin/$exe" ] || fail "not the installed program"
+title=$(xdotool getwindowname "$window")
+[ "$title" = " Progetto Selvanto 'Cirimbo'  SOTTRAZIONE " ] || fail "window title '$title'"
+
+# The window's icon, as the window manager reads it, is the installed icon
+# pixel for pixel. Each picture becomes one line: width, height, ARGB words.
+pictures() { # a stream of width, height, ARGB words, ...
+  awk '!left { w = $1; getline h; left = w * h; printf "%s %s", w, h; next }
+       { printf " %s", $1; if (!--left) print "" }' | sort
+}
+png() { # the words of one PNG file, as the property holds them
+  echo "$1"; echo "$1"
+  convert "$2" -depth 8 rgba:- | od -An -v -tu1 -w4 \
+    | awk '{ printf "%.0f\n", $4 * 16777216 + $1 * 65536 + $2 * 256 + $3 }'
+}
+shown=$(xprop -id "$window" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON \
+  | sed 's/^_NET_WM_ICON=//' | tr -d ' ' | tr ',' '\n' | pictures)
+installed=$({ png 32 "$icon32"; png 16 "$icon16"; } | pictures)
+[ "$shown" = "$installed" ] || fail "the window's icon differs from the installed PNG files"
+
+echo "install tree: 5 files, validators clean, window $window with the installed icon"
