@@ -2,6 +2,8 @@
 
 #include "window/layout.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -16,6 +18,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <qdrawutil.h>
 
 #include <limits>
 
@@ -31,7 +36,21 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 QString buttonCaption(const std::string& s) { return qs(s).replace('&', QStringLiteral("&&")); }
 
 // A caption for a label: a carriage return starts a new line.
-QString labelCaption(const std::string& s) { return qs(s).replace('\r', '\n'); }
+QString labelCaption(const std::string& s)
+{
+    return qs(s).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
+}
+
+// The prompt label beside each number box: it names the box.
+struct Prompt {
+    const char* box;
+    const char* label;
+};
+constexpr Prompt prompts[] = {{"Text1", "primoaddendo"}, {"Text2", "secondoaddendo"}, {"Text3", "risultato"}};
+
+// Disabled text of labels and frames: the greyed look, readable on any of
+// the layout's backgrounds.
+const QColor greyedText(0x80, 0x80, 0x80);
 
 QImage imageOf(const forms::PixelArt& art)
 {
@@ -44,13 +63,76 @@ QImage imageOf(const forms::PixelArt& art)
     return img;
 }
 
-// An option button whose checked state only the core sets.
+// A command button. With a face colour of its own, the face is drawn flat in
+// that colour inside the classic raised bevel; otherwise the style draws it.
+class ButtonWidget : public QPushButton {
+public:
+    ButtonWidget(QColor face, QWidget* parent) : QPushButton(parent), face_(face) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (!face_.isValid()) {
+            QPushButton::paintEvent(event);
+            return;
+        }
+        QStylePainter p(this);
+        QStyleOptionButton opt;
+        initStyleOption(&opt);
+        const QBrush fill(face_);
+        qDrawWinButton(&p, rect(), palette(), isDown(), &fill);
+        opt.palette.setColor(QPalette::Button, face_);
+        p.drawControl(QStyle::CE_PushButtonLabel, opt);
+        if (hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = rect().adjusted(4, 4, -4, -4);
+            focus.backgroundColor = face_;
+            p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        }
+    }
+
+private:
+    QColor face_;
+};
+
+// An option button: the whole control takes the click, as it covers its
+// area, and only the core sets its checked state. A double click is one
+// click.
 class OptionWidget : public QRadioButton {
 public:
     using QRadioButton::QRadioButton;
 
 protected:
     void nextCheckState() override {}
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
+};
+
+// A frame: an etched border with the caption at the top left breaking it,
+// drawn in the frame's text colour and font; an empty caption leaves the
+// border unbroken.
+class FrameWidget : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QFontMetrics fm(font());
+        const QString caption = title();
+        const int top = caption.isEmpty() ? 0 : fm.height() / 2;
+        qDrawShadeRect(&p, rect().adjusted(0, top, 0, 0), palette(), true, 1, 0);
+        if (caption.isEmpty())
+            return;
+        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine;
+        QRect text = fm.boundingRect(QRect(0, 0, width(), fm.height()), flags, caption);
+        text.moveTopLeft(QPoint(8, 0));
+        p.fillRect(text.adjusted(-2, 0, 2, 0), palette().color(QPalette::Window));
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(text, flags, caption);
+    }
 };
 
 // A picture: the image drawn pixel for pixel, scaled without smoothing.
@@ -80,22 +162,35 @@ private:
     QImage scaled_;
 };
 
-void setColours(QWidget* w, std::int32_t back, QPalette::ColorRole backRole, std::int32_t fore,
-                std::initializer_list<QPalette::ColorRole> foreRoles)
+// Pictures are images to assistive tools, not blank panes.
+QAccessibleInterface* pictureAccessible(const QString&, QObject* object)
 {
-    QPalette pal = w->palette();
-    if (back != forms::noColour) {
-        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            pal.setColor(group, backRole, rgb(back));
-    }
-    if (fore != forms::noColour) {
-        for (auto role : foreRoles) {
-            pal.setColor(QPalette::Active, role, rgb(fore));
-            pal.setColor(QPalette::Inactive, role, rgb(fore));
-        }
+    if (auto* picture = dynamic_cast<PictureWidget*>(object))
+        return new QAccessibleWidget(picture, QAccessible::Graphic);
+    return nullptr;
+}
+
+// Every colour role that a widget draws with is set on the widget itself,
+// from the application's palette where the layout gives none, so that no
+// control takes its colours from the frame it lies in.
+void setColours(QWidget* w, QPalette::ColorRole backRole, QColor back, QPalette::ColorRole foreRole, QColor fore)
+{
+    QPalette pal = QApplication::palette();
+    const auto groups = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
+    for (auto group : groups)
+        for (auto role : {QPalette::Window, QPalette::WindowText, QPalette::Button, QPalette::ButtonText,
+                          QPalette::Base, QPalette::Text})
+            pal.setColor(group, role, pal.color(group, role));
+    for (auto group : groups) {
+        if (back.isValid())
+            pal.setColor(group, backRole, back);
+        if (fore.isValid() && group != QPalette::Disabled)
+            pal.setColor(group, foreRole, fore);
     }
     w->setPalette(pal);
 }
+
+QColor colourOf(std::int32_t c) { return c == forms::noColour ? QColor() : rgb(c); }
 
 } // namespace
 
@@ -110,6 +205,8 @@ QString familyFor(const char* layoutFamily)
 
 View::View(sottrazione& core, QWidget* parent) : QMainWindow(parent), core_(core)
 {
+    static const bool accessibleFactory = (QAccessible::installFactory(pictureAccessible), true);
+    (void)accessibleFactory;
     setWindowTitle(qs(core_.Caption()));
     QIcon icon;
     icon.addPixmap(QPixmap::fromImage(imageOf(forms::icon32())));
@@ -117,10 +214,7 @@ View::View(sottrazione& core, QWidget* parent) : QMainWindow(parent), core_(core
     setWindowIcon(icon);
     build();
     qApp->installEventFilter(this);
-    connect(&timer_, &QTimer::timeout, this, [this] {
-        core_.tick();
-        act();
-    });
+    connect(&timer_, &QTimer::timeout, this, &View::tick);
     core_.Unloaded = [] { QApplication::quit(); };
 }
 
@@ -155,9 +249,14 @@ void View::build()
             if (QWidget* w = widgetFor(**it); w && ((*it)->kind() == forms::Kind::Label) == (pass == 0))
                 w->raise();
 
+    for (const Prompt& p : prompts)
+        if (auto* label = qobject_cast<QLabel*>(widgetFor(*core_.find(p.label))))
+            label->setBuddy(widgetFor(*core_.find(p.box)));
+
     for (const forms::MenuRow& m : forms::menuRows()) {
         forms::Control* c = core_.find(m.name);
         QAction* a = menuBar()->addAction(qs(m.caption).replace('&', QStringLiteral("&&")));
+        a->setObjectName(qs(m.name));
         for (Binding& b : bindings_)
             if (b.control == c)
                 b.action = a;
@@ -171,19 +270,24 @@ void View::build()
 QWidget* View::makeWidget(forms::Control& c, QWidget* parent)
 {
     const forms::LayoutRow& r = c.row();
+    const QColor back = colourOf(r.background);
+    const QColor fore = colourOf(r.foreground);
     QWidget* w = nullptr;
     switch (c.kind()) {
     case forms::Kind::Frame: {
-        auto* g = new QGroupBox(parent);
+        auto* g = new FrameWidget(parent);
         g->setAutoFillBackground(true);
-        setColours(g, r.background, QPalette::Window, r.foreground, {QPalette::WindowText, QPalette::Text});
+        setColours(g, QPalette::Window, back, QPalette::WindowText, fore);
+        QPalette pal = g->palette();
+        pal.setColor(QPalette::Disabled, QPalette::WindowText, greyedText);
+        g->setPalette(pal);
         w = g;
         break;
     }
     case forms::Kind::CommandButton: {
-        auto* b = new QPushButton(parent);
+        auto* b = new ButtonWidget(back, parent);
         b->setAutoDefault(false);
-        setColours(b, r.background, QPalette::Button, r.foreground, {QPalette::ButtonText});
+        setColours(b, QPalette::Button, back, QPalette::ButtonText, fore);
         connect(b, &QPushButton::clicked, this, [this, &c] {
             core_.click(c);
             act();
@@ -193,9 +297,10 @@ QWidget* View::makeWidget(forms::Control& c, QWidget* parent)
     }
     case forms::Kind::OptionButton: {
         auto* o = new OptionWidget(parent);
-        o->setAutoExclusive(false);
+        o->setAutoExclusive(true); // one of a group: what assistive tools call a radio button
         o->setAutoFillBackground(true);
-        setColours(o, r.background, QPalette::Window, r.foreground, {QPalette::WindowText});
+        o->setBackgroundRole(QPalette::Window); // a button's own role is the face colour
+        setColours(o, QPalette::Window, back, QPalette::WindowText, fore);
         connect(o, &QRadioButton::clicked, this, [this, &c] {
             core_.click(c);
             act();
@@ -210,7 +315,17 @@ QWidget* View::makeWidget(forms::Control& c, QWidget* parent)
         e->setAcceptDrops(false);
         e->setContextMenuPolicy(Qt::PreventContextMenu);
         e->setMaxLength(std::numeric_limits<int>::max());
-        setColours(e, r.background, QPalette::Base, r.foreground, {QPalette::Text});
+        // White whether enabled or not; only the text greys.
+        setColours(e, QPalette::Base, back.isValid() ? back : QColor(Qt::white), QPalette::Text, fore);
+        connect(e, &QLineEdit::textChanged, this, [this, &c](const QString& text) {
+            if (syncing_ || text == qs(static_cast<forms::TextBox&>(c).Text()))
+                return;
+            // Not the core's text: show the core's again, once this edit is over.
+            for (Binding& b : bindings_)
+                if (b.control == &c)
+                    b.shown = 0;
+            QMetaObject::invokeMethod(this, &View::act, Qt::QueuedConnection);
+        });
         w = e;
         break;
     }
@@ -220,13 +335,19 @@ QWidget* View::makeWidget(forms::Control& c, QWidget* parent)
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         l->setAutoFillBackground(true);
         l->setWordWrap(!r.autoSize);
-        setColours(l, r.background, QPalette::Window, r.foreground, {QPalette::WindowText});
+        setColours(l, QPalette::Window, back, QPalette::WindowText, fore);
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::Disabled, QPalette::WindowText, greyedText);
+        l->setPalette(pal);
         w = l;
         break;
     }
-    case forms::Kind::Picture:
+    case forms::Kind::Picture: {
         w = new PictureWidget(imageOf(forms::arrow32()), parent);
+        setColours(w, QPalette::Window, back, QPalette::WindowText, fore);
+        w->setAccessibleName(QStringLiteral("\u2190"));
         break;
+    }
     case forms::Kind::Timer:
     case forms::Kind::MenuEntry:
         break;
@@ -271,17 +392,22 @@ forms::Control* View::controlFor(const QObject* widget) const
     return it == byWidget_.end() ? nullptr : it->second;
 }
 
-void View::placeAutoSized(Binding& b)
+namespace {
+
+// An AutoSize label: as wide as its longest line, blanks included, and as
+// tall as its lines, from its fixed top-left corner.
+void fitToCaption(QLabel* l)
 {
-    auto* l = static_cast<QLabel*>(b.widget);
     const QFontMetrics fm(l->font());
     const QStringList lines = l->text().split('\n');
     int width = 0;
     for (const QString& line : lines)
         width = std::max(width, fm.horizontalAdvance(line));
-    const int height = fm.height() * static_cast<int>(lines.size());
+    const int height = fm.lineSpacing() * (static_cast<int>(lines.size()) - 1) + fm.height();
     l->resize(std::max(width, 4), height);
 }
+
+} // namespace
 
 void View::showControl(Binding& b)
 {
@@ -299,7 +425,12 @@ void View::showControl(Binding& b)
     case forms::Kind::OptionButton: {
         auto* o = static_cast<QRadioButton*>(w);
         o->setText(buttonCaption(c.Caption()));
-        o->setChecked(static_cast<forms::OptionButton&>(c).Value());
+        if (const bool value = static_cast<forms::OptionButton&>(c).Value(); o->isChecked() != value) {
+            // An exclusive button cannot be cleared; the window clears them all.
+            o->setAutoExclusive(false);
+            o->setChecked(value);
+            o->setAutoExclusive(true);
+        }
         break;
     }
     case forms::Kind::TextBox: {
@@ -324,7 +455,9 @@ void View::showControl(Binding& b)
         auto* l = static_cast<QLabel*>(w);
         l->setText(labelCaption(c.Caption()));
         if (c.row().autoSize)
-            placeAutoSized(b);
+            fitToCaption(l);
+        if (QWidget* box = l->buddy())
+            box->setAccessibleName(l->text());
         break;
     }
     default:
@@ -334,13 +467,23 @@ void View::showControl(Binding& b)
     w->setVisible(c.Visible());
 }
 
+void View::placeWindow()
+{
+    // The core's Left, Top, Width and Height are the whole window's, title
+    // bar and borders included; Qt sizes the client area.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (core_.revision() == windowShown_ && frame == frameShown_)
+        return;
+    windowShown_ = core_.revision();
+    frameShown_ = frame;
+    move(px(core_.Left()), px(core_.Top()));
+    resize(QSize(px(core_.Width()), px(core_.Height())) - frame);
+}
+
 void View::sync()
 {
-    if (core_.revision() != windowShown_) {
-        windowShown_ = core_.revision();
-        move(px(core_.Left()), px(core_.Top()));
-        resize(px(core_.Width()), px(core_.Height()));
-    }
+    syncing_ = true;
+    placeWindow();
     for (Binding& b : bindings_) {
         if (b.control->kind() == forms::Kind::Timer && b.control->revision() > b.shown) {
             const int interval = static_cast<forms::Timer*>(b.control)->Interval();
@@ -360,6 +503,7 @@ void View::sync()
     } else if (QWidget* w = QApplication::focusWidget(); w && isAncestorOf(w)) {
         w->clearFocus();
     }
+    syncing_ = false;
 }
 
 void View::act()
@@ -368,10 +512,24 @@ void View::act()
         sync();
 }
 
+void View::tick()
+{
+    core_.tick();
+    act();
+}
+
 void View::closeEvent(QCloseEvent* event)
 {
     core_.close();
     event->accept();
+}
+
+void View::copySelection(const forms::TextBox& box)
+{
+    const std::string& t = box.Text();
+    const auto a = forms::utf8Offset(t, box.selStart());
+    const auto z = forms::utf8Offset(t, box.selStart() + box.selLength());
+    QApplication::clipboard()->setText(qs(t.substr(a, z - a)));
 }
 
 bool View::handleKey(QKeyEvent* e)
@@ -388,10 +546,7 @@ bool View::handleKey(QKeyEvent* e)
     }
     if (e == QKeySequence::Copy || e == QKeySequence::Cut) {
         if (box && box->selLength() > 0) {
-            const std::string& t = box->Text();
-            const auto a = forms::utf8Offset(t, box->selStart());
-            const auto z = forms::utf8Offset(t, box->selStart() + box->selLength());
-            QApplication::clipboard()->setText(qs(t.substr(a, z - a)));
+            copySelection(*box);
             if (e == QKeySequence::Cut)
                 core_.cut();
         }
@@ -404,9 +559,16 @@ bool View::handleKey(QKeyEvent* e)
         }
         return true;
     }
+    if (e->key() == Qt::Key_Menu || (e->key() == Qt::Key_F10 && e->modifiers() == Qt::ShiftModifier)) {
+        if (box) {
+            auto* edit = static_cast<QLineEdit*>(widgetFor(*box));
+            contextMenuFor(*box, edit, edit->mapToGlobal(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center()));
+        }
+        return true;
+    }
     switch (e->key()) {
-    case Qt::Key_Tab:
-        core_.tab(false);
+    case Qt::Key_Tab: // some platforms send Shift+Tab as Tab with Shift held
+        core_.tab(shift);
         return true;
     case Qt::Key_Backtab:
         core_.tab(true);
@@ -462,26 +624,71 @@ bool View::handleKey(QKeyEvent* e)
 
 void View::contextMenuFor(forms::TextBox& box, QLineEdit* edit, const QPoint& at)
 {
+    // The desktop's own words for the three edits, in its language when Qt's
+    // translations are installed; the drill's four languages have none.
     QMenu menu(edit);
     const bool focused = core_.focus() == &box && box.takesInput();
-    QAction* cut = menu.addAction(QStringLiteral("✂"));
-    QAction* copy = menu.addAction(QStringLiteral("⎘"));
-    QAction* paste = menu.addAction(QStringLiteral("📋"));
+    QAction* cut = menu.addAction(QCoreApplication::translate("QLineEdit", "Cu&t"));
+    QAction* copy = menu.addAction(QCoreApplication::translate("QLineEdit", "&Copy"));
+    QAction* paste = menu.addAction(QCoreApplication::translate("QLineEdit", "&Paste"));
+    cut->setShortcut(QKeySequence::Cut);
+    copy->setShortcut(QKeySequence::Copy);
+    paste->setShortcut(QKeySequence::Paste);
+    for (QAction* a : {cut, copy, paste}) {
+        a->setShortcutVisibleInContextMenu(true);
+        a->setShortcutContext(Qt::WidgetShortcut); // the keys themselves go to the core
+    }
     cut->setEnabled(focused && box.selLength() > 0);
     copy->setEnabled(box.selLength() > 0);
     paste->setEnabled(focused && !QApplication::clipboard()->text().isEmpty());
     QAction* chosen = menu.exec(at);
+    if (core_.unloaded())
+        return;
     if (chosen == paste) {
         core_.paste(QApplication::clipboard()->text().toStdString());
     } else if (chosen == copy || chosen == cut) {
-        const std::string& t = box.Text();
-        const auto a = forms::utf8Offset(t, box.selStart());
-        const auto z = forms::utf8Offset(t, box.selStart() + box.selLength());
-        QApplication::clipboard()->setText(qs(t.substr(a, z - a)));
+        copySelection(box);
         if (chosen == cut)
             core_.cut();
     }
     act();
+}
+
+bool View::handleBoxMouse(forms::TextBox& box, QLineEdit* edit, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* m = static_cast<QMouseEvent*>(event);
+        if (m->button() == Qt::LeftButton) {
+            const int units = edit->cursorPositionAt(m->position().toPoint());
+            core_.click(box);
+            if (core_.focus() == &box)
+                core_.moveCaret(static_cast<int>(edit->text().left(units).toUcs4().size()), false);
+            act();
+        } else if (m->button() == Qt::RightButton) {
+            contextMenuFor(box, edit, m->globalPosition().toPoint());
+        }
+        return true;
+    }
+    case QEvent::MouseMove: {
+        // Dragging with the button held selects, as far as the pointer goes.
+        auto* m = static_cast<QMouseEvent*>(event);
+        if ((m->buttons() & Qt::LeftButton) && core_.focus() == &box) {
+            const int units = edit->cursorPositionAt(m->position().toPoint());
+            core_.moveCaret(static_cast<int>(edit->text().left(units).toUcs4().size()), true);
+            act();
+        }
+        return true;
+    }
+    case QEvent::MouseButtonDblClick: // the second press of a double click is no new click
+    case QEvent::MouseButtonRelease:
+    case QEvent::ContextMenu:
+    case QEvent::Drop:
+    case QEvent::DragEnter:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool View::eventFilter(QObject* watched, QEvent* event)
@@ -516,34 +723,22 @@ bool View::eventFilter(QObject* watched, QEvent* event)
     forms::Control* c = controlFor(watched);
     if (!c)
         return QMainWindow::eventFilter(watched, event);
-    if (c->kind() == forms::Kind::TextBox) {
-        auto& box = static_cast<forms::TextBox&>(*c);
-        auto* edit = static_cast<QLineEdit*>(widget);
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick: {
-            auto* m = static_cast<QMouseEvent*>(event);
-            if (m->button() == Qt::LeftButton) {
-                const int units = edit->cursorPositionAt(m->position().toPoint());
-                core_.click(box);
-                if (core_.focus() == &box)
-                    core_.moveCaret(static_cast<int>(edit->text().left(units).toUcs4().size()), false);
-                act();
-            } else if (m->button() == Qt::RightButton) {
-                contextMenuFor(box, edit, m->globalPosition().toPoint());
+    if (event->type() == QEvent::FocusIn && !syncing_) {
+        // Focus given from outside the core: by a mouse press on a button, or
+        // by an assistive tool. The core decides; sync() shows its answer.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::MouseFocusReason || reason == Qt::OtherFocusReason) {
+            if (core_.focus() != c) {
+                core_.giveFocus(*c);
+                QMetaObject::invokeMethod(this, &View::act, Qt::QueuedConnection);
             }
-            return true;
         }
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseMove:
-        case QEvent::ContextMenu:
-        case QEvent::Drop:
-        case QEvent::DragEnter:
+        return QMainWindow::eventFilter(watched, event);
+    }
+    if (c->kind() == forms::Kind::TextBox)
+        if (handleBoxMouse(static_cast<forms::TextBox&>(*c), static_cast<QLineEdit*>(widget), event))
             return true;
-        default:
-            break;
-        }
-    } else if (c->kind() == forms::Kind::Picture && event->type() == QEvent::MouseButtonPress) {
+    if (c->kind() == forms::Kind::Picture && event->type() == QEvent::MouseButtonPress) {
         core_.click(*c);
         act();
         return true;

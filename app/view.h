@@ -3,6 +3,18 @@
 // coloured as the layout says. It forwards every real input into the core and
 // then shows what the core changed; it decides nothing and keeps no state of
 // the drill.
+//
+// - The core's focus is the widget focus: keys go to whichever control the
+//   core says has the focus, Tab walks the core's tab order, and a widget
+//   focused from outside (a mouse press, an assistive tool) hands the focus
+//   to the core first.
+// - Text boxes never edit themselves: typing, pasting, cutting and moving the
+//   caret go through the core; any other change to a box's text (an
+//   assistive tool writing into it) is put back to the core's text.
+// - Accessibility: every widget has its kind's role and its caption or text
+//   as its name. A number box is named by its prompt label (the label is
+//   also its buddy); an arrow picture is named "←", which speech reads as
+//   "left arrow" in the reader's own language.
 #include "window/sottrazione.h"
 
 #include <QMainWindow>
@@ -21,6 +33,8 @@ public:
 
     // Shows in the widgets whatever the core changed since the last call.
     void sync();
+    // One interval of the core's timer, then what it changed.
+    void tick();
 
     // The widget that draws a control (nullptr for the timer and menu entries).
     QWidget* widgetFor(const forms::Control& c) const;
@@ -42,9 +56,11 @@ private:
     void build();
     QWidget* makeWidget(forms::Control& c, QWidget* parent);
     void showControl(Binding& b);
-    void placeAutoSized(Binding& b);
+    void placeWindow();
     bool handleKey(QKeyEvent* e);
+    bool handleBoxMouse(forms::TextBox& box, QLineEdit* edit, QEvent* event);
     void contextMenuFor(forms::TextBox& box, QLineEdit* edit, const QPoint& at);
+    void copySelection(const forms::TextBox& box);
     void act(); // after every input: show what changed
 
     sottrazione& core_;
@@ -53,6 +69,8 @@ private:
     std::vector<Binding> bindings_;
     std::unordered_map<const QObject*, forms::Control*> byWidget_;
     std::uint64_t windowShown_ = ~0ull;
+    QSize frameShown_;     // window decorations when the core's size was last applied
+    bool syncing_ = false; // widget changes made by sync(), not by the user
 };
 
 // Font family that stands in for a family the layout names.

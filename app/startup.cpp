@@ -1,0 +1,45 @@
+#include "startup.h"
+
+#include "view.h"
+#include "window/layout.h"
+#include "window/sottrazione.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTranslator>
+
+void prepareApplication(QApplication& app)
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    QFont font(familyFor(forms::defaultFontFamily()));
+    font.setPixelSize(qRound(forms::defaultFontPoints * 4.0 / 3.0));
+    QApplication::setFont(font);
+
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+}
+
+Environment withScreenSize(Environment env)
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        env.screenWidth = screen->geometry().width() * forms::twipsPerPixel;
+        env.screenHeight = screen->geometry().height() * forms::twipsPerPixel;
+    }
+    return env;
+}
+
+void startWindow(sottrazione& core, View& view)
+{
+    core.load();
+    view.sync();
+    view.show();
+    core.show();
+    view.sync();
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Setting up the program around the window, shared by main() and the Qt tests.
+#include "window/helpers.h"
+
+class QApplication;
+class View;
+class sottrazione;
+
+// The look of every window: the Fusion style with its standard palette, the
+// default font ("MS Sans Serif" 8.25 points, its stand-in at 96 dpi) and the
+// desktop's own translations of Qt's standard words.
+void prepareApplication(QApplication& app);
+
+// The environment with the primary screen's size, in twips.
+Environment withScreenSize(Environment env);
+
+// Loads the window (Form_Load), shows it with the first focus given, and
+// shows the core's state in the view.
+void startWindow(sottrazione& core, View& view);
