@@ -268,7 +268,7 @@ class Picture:
             self.fail("%s: %d pixels of %s are not %s, the first %s at (%d,%d)"
                       % (name, bad, what, hexc(colour), hexc(first[2]), first[0], first[1]))
 
-    def edges_whole(self, name, rect, band, skip=()):
+    def edges_whole(self, name, rect, band, skip=(), edges=("top", "bottom", "left", "right")):
         """Along each edge, every line of the border band is one colour: the
         border is drawn whole, nothing from below breaks through it (its own
         controls, in skip, may lie over it)."""
@@ -280,7 +280,8 @@ class Picture:
                 "left": [(x + d, j) for j in range(y + band, y + h - band)],
                 "right": [(x + w - 1 - d, j) for j in range(y + band, y + h - band)],
             }
-            for edge, pts in lines.items():
+            for edge in edges:
+                pts = lines[edge]
                 colours = {self.shot.pixel(i, j) for i, j in pts if not any(inside(i, j, r) for r in skip)}
                 if len(colours) > 1:
                     self.fail("%s: the %s border line %d has %d colours (%s)"
@@ -292,9 +293,14 @@ class Picture:
         acc = self.w.get(name)
         x, y, w, h = self.s.extents(acc)
         bg = self.colour(name)
-        if self.shot.pixel(x, y) != bg:
-            self.fail("%s: its top-left corner (%d,%d) is %s, not %s"
-                      % (name, x, y, hexc(self.shot.pixel(x, y)), hexc(bg)))
+        for cx, cy in ((x, y), (x + w - 1, y + h - 1)):
+            if self.shot.pixel(cx, cy) != bg:
+                self.fail("%s: its corner (%d,%d) is %s, not %s"
+                          % (name, cx, cy, hexc(self.shot.pixel(cx, cy)), hexc(bg)))
+        if bg != self.face:
+            for ox, oy in ((x - 1, y), (x, y - 1), (x + w, y + h - 1), (x + w - 1, y + h)):
+                if self.shot.pixel(ox, oy) == bg:
+                    self.fail("%s: its background reaches beyond it, to (%d,%d)" % (name, ox, oy))
         counts = {}
         for j in range(y, y + h):
             for i in range(x, x + w):
@@ -321,18 +327,55 @@ class Picture:
         if darkest < r - 8:
             self.fail("%s: has pixels darker (%02X) than its greyed text %s" % (name, darkest, hexc(grey)))
 
+    def outline(self, name, rect, edges, skip=()):
+        """The control's outermost pixels differ from those just outside it,
+        at a free point of each edge: it ends exactly where the layout says."""
+        x, y, w, h = rect
+        for edge in edges:
+            for f in (2, 3, 4, 5, 6):
+                t = (w if edge in ("top", "bottom") else h) * (f // 2) // f + (f % 2)
+                at, out = {
+                    "top": ((x + t, y), (x + t, y - 1)),
+                    "bottom": ((x + t, y + h - 1), (x + t, y + h)),
+                    "left": ((x, y + t), (x - 1, y + t)),
+                    "right": ((x + w - 1, y + t), (x + w, y + t)),
+                }[edge]
+                if not any(inside(*at, r) or inside(*out, r) for r in skip):
+                    break
+            if self.shot.pixel(*at) == self.shot.pixel(*out):
+                self.fail("%s: its %s edge at %s is the colour just outside it (%s): not there"
+                          % (name, edge, at, hexc(self.shot.pixel(*at))))
+
+    def on_face(self, rect, edges):
+        """The edges with the client area beyond them (not the screen's edge
+        nor the menu bar)."""
+        x, y, w, h = rect
+        ox, oy = self.s.origin
+        beyond = {"top": y > oy, "left": x > ox, "bottom": y + h < self.shot.height,
+                  "right": x + w < self.shot.width}
+        return [e for e in edges if beyond[e]]
+
     def frame(self, name, children):
-        """A frame's flat background around its children and its title."""
+        """A frame's flat background around its children and its title,
+        inside an etched border of two lines."""
         rect = self.s.screen_rect(name)
         x, y, w, h = rect
-        band = 6 * self.k
+        band = 2 * self.k
         title = self.s.text(self.w.get(name)) != ""
         skip = [inflate(self.s.screen_rect(c), self.k) for c in children]
         top = y + band
-        if title:  # the caption sits above the first child
+        edges = ["top", "bottom", "left", "right"]
+        if title:  # the caption sits above the first child, breaking the top line
             top = min(self.s.screen_rect(c)[1] for c in children) - self.k
+            edges.remove("top")
         self.flat(name, (x + band, top, w - 2 * band, y + h - band - top), self.colour(name), skip)
-        self.edges_whole(name, (x, y, w, h) if not title else (x, top - band, w, y + h - top + band), band, skip)
+        self.edges_whole(name, (x, top - band, w, y + h - top + band), band, skip, edges)
+        self.outline(name, rect, self.on_face(rect, edges), skip)
+
+    def windowed(self, name, edges=("top", "bottom", "left", "right")):
+        """A box or button drawn with its own edge at its place."""
+        rect = self.s.screen_rect(name)
+        self.outline(name, rect, self.on_face(rect, edges))
 
     def option(self, name):
         """Its colour all round its round button and caption."""
@@ -404,7 +447,9 @@ def check_start_picture(window):
     p.frame("Frame3", buttons)
     for b in buttons:
         p.button_whole(b)
+        p.windowed(b)
     p.cyan_face("esci")
+    p.windowed("esci")
     for name in ("giorno", "ora"):
         p.label(name)
     p.done()
@@ -428,8 +473,12 @@ def check_drill_picture(window, title):
             p.option(name)
         elif kind == "TextBox":
             p.text_box(name)
+            p.windowed(name)
         elif kind == "Picture":
             p.arrow(name)
+        elif kind == "CommandButton":
+            # the buttons along the bottom overlap their neighbours by a pixel
+            p.windowed(name, ("top", "bottom") if name != "esci" else ("top", "bottom", "left", "right"))
     p.cyan_face("esci")
     p.done()
     return showing
