@@ -326,6 +326,13 @@ QWidget* View::makeWidget(forms::Control& c, QWidget* parent)
                     b.shown = 0;
             QMetaObject::invokeMethod(this, &View::act, Qt::QueuedConnection);
         });
+        connect(e, &QLineEdit::cursorPositionChanged, this, [this, &c, e](int, int units) {
+            // The caret moved from outside (an assistive tool): the window's caret moves.
+            if (syncing_ || core_.focus() != &c)
+                return;
+            core_.moveCaret(static_cast<int>(e->text().left(units).toUcs4().size()), false);
+            QMetaObject::invokeMethod(this, &View::act, Qt::QueuedConnection);
+        });
         w = e;
         break;
     }
@@ -471,8 +478,13 @@ void View::placeWindow()
 {
     // The core's Left, Top, Width and Height are the whole window's, title
     // bar and borders included; Qt sizes the client area.
+    // Decorations come from the window manager after the window shows: the
+    // size is applied again once when they arrive, never after the user has
+    // maximised or resized the window.
     const QSize frame = frameGeometry().size() - geometry().size();
-    if (core_.revision() == windowShown_ && frame == frameShown_)
+    const bool newGeometry = core_.revision() != windowShown_;
+    const bool decorated = frameShown_.isNull() && !frame.isNull() && windowState() == Qt::WindowNoState;
+    if (!newGeometry && !decorated)
         return;
     windowShown_ = core_.revision();
     frameShown_ = frame;

@@ -134,6 +134,10 @@ void checkColours(Screen& s)
         if (text) {
             EXPECT_TRUE(contains(img, text)) << "no text pixel of " << hex(text).toStdString();
         }
+        if (c->kind() == forms::Kind::TextBox && text) {
+            // Right-aligned: the digits lie in the right half.
+            EXPECT_FALSE(contains(img.copy(0, 0, img.width() / 2, img.height()), text));
+        }
     }
 }
 
@@ -193,6 +197,13 @@ TEST(Layout, AfterEnglishAndThePcChooses)
     checkPlaces(s);
     checkColours(s);
     checkReach(s, {{300, 1400, "Option1"}, {300, 2250, "Option2"}, {300, 3100, "Option3"}, {60, 3700, "Frame1"}});
+
+    s.d.forceDraws(20, 17, 5);
+    s.click(s.core().Option2);
+    s.keys("21");
+    ASSERT_EQ(s.boxText(s.core().Text3), QStringLiteral("12"));
+    checkPlaces(s);
+    checkColours(s);
 }
 
 TEST(Layout, LabelsLieBeneathWindowedControls)

@@ -2,9 +2,11 @@
 #include "screen.h"
 
 #include <QClipboard>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <QTranslator>
 
 using qt_support::Screen;
 
@@ -132,6 +134,18 @@ TEST(Road, ContextMenuWordsAndCopy)
     EXPECT_EQ(words, QStringList({"Cu&t", "&Copy", "&Paste (off)"}));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("12"));
     EXPECT_EQ(s.boxText(s.core().Text3), QStringLiteral("12"));
+}
+
+// The context menu's words are Qt's own, which Qt's catalogues translate.
+TEST(Road, ContextMenuWordsAreInQtsCatalogues)
+{
+    for (const char* language : {"it", "fr", "es"}) {
+        SCOPED_TRACE(language);
+        QTranslator t;
+        ASSERT_TRUE(t.load(QStringLiteral("qtbase_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+        for (const char* word : {"Cu&t", "&Copy", "&Paste"})
+            EXPECT_FALSE(t.translate("QLineEdit", word).isEmpty()) << word;
+    }
 }
 
 TEST(Road, ChildModeWithClicksIntoTheBoxes)

@@ -217,4 +217,11 @@ TEST(Accessibility, WritingIntoABoxFromOutsideIsUndone)
     QCoreApplication::processEvents();
     EXPECT_EQ(s.boxText(s.core().Text1), QStringLiteral("9"));
     EXPECT_EQ(s.core().Text1.Text(), "9");
+    // Moving the caret from outside moves the window's caret.
+    ASSERT_NE(a->textInterface(), nullptr);
+    a->textInterface()->setCursorPosition(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.core().Text1.caret(), 1);
+    s.keys("8");
+    EXPECT_EQ(s.core().Text1.Text(), "98");
 }
