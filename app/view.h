@@ -10,7 +10,10 @@
 //   to the core first.
 // - Text boxes never edit themselves: typing, pasting, cutting and moving the
 //   caret go through the core; any other change to a box's text (an
-//   assistive tool writing into it) is put back to the core's text.
+//   assistive tool writing into it) is put back to the core's text. Their
+//   context menu offers Cut, Copy and Paste in Qt's own words, which Qt's
+//   catalogues translate into the desktop's language (the drill's texts have
+//   none for them); each acts through the core as its key does.
 // - Accessibility: every widget has its kind's role and its caption or text
 //   as its name. A number box is named by its prompt label (the label is
 //   also its buddy); an arrow picture is named "←", which speech reads as
