@@ -10,6 +10,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("sottrazione"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("it.selvanto.Sottrazione")); // data/*.desktop
     prepareApplication(app);
 
     sottrazione core(withScreenSize(Environment::standard()));
