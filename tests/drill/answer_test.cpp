@@ -162,6 +162,20 @@ TEST(AnswerEntry, SixthDigitClosesTheBox)
     EXPECT_EQ(d->Text3.Text(), "000018");
     d.click(d->controlla);
     EXPECT_EQ(d->messGiusto.Caption(), "The operation was right:   20 -  2 =  18");
+
+    // A wrong six-digit answer opens the box again for a correction.
+    d.forceDraws(20, 20, 2);
+    d.click(d->Option2);
+    d.type("100000");
+    ASSERT_FALSE(d->Text3.Enabled());
+    d.click(d->controlla);
+    EXPECT_EQ(d->messaggio.Caption(), wrong);
+    EXPECT_TRUE(d->Text3.Enabled());
+    d.click(d->Text3);
+    d.type("81");
+    d.click(d->controlla);
+    EXPECT_EQ(d->domande.Caption(), "Questions 3");
+    EXPECT_EQ(d->errori.Caption(), "Mistakes 1");
 }
 
 TEST(AnswerEntry, ClickIntoTheAnswerEmptiesIt)

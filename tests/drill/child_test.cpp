@@ -259,10 +259,12 @@ TEST(ChildNumbers, FirstNumberZero)
 
         d->tab();  // into Text2 with no click
         ASSERT_EQ(d->focus(), &d->Text2);
+        EXPECT_TRUE(d->Text1.Enabled());
         for (const char* second : {"0", "1", "7"}) {
             d.type(second);
             EXPECT_EQ(d->Text2.Text(), "") << second;
             EXPECT_FALSE(d->Text3.Enabled()) << second;
+            EXPECT_FALSE(d->Text1.Enabled()) << second;  // closed by the change of Text2
         }
         EXPECT_EQ(d->secondoaddendo.Caption(), writeSecond);
 
@@ -374,6 +376,26 @@ TEST(ChildNumbers, ChildModeChosenAgainWithBothNumbersTyped)
         EXPECT_EQ(d->secondoaddendo.Caption(), writeSecond);
         EXPECT_EQ(d->risultato.Caption(), "");
     }
+}
+
+// Coming from computer mode, the boxes are emptied before the mode changes:
+// their Change handlers do nothing, and only the first prompt shows.
+TEST(ChildNumbers, ChosenAfterAComputerExercise)
+{
+    Drill d;
+    d.computerExercise(d->Option2, 20, 17, 5);
+    d.type("2");
+    d.click(d->sceltamia);
+    for (forms::TextBox* box : {&d->Text1, &d->Text2, &d->Text3})
+        EXPECT_EQ(box->Text(), "") << box->name();
+    EXPECT_EQ(d->primoaddendo.Caption(), writeFirst);
+    EXPECT_EQ(d->secondoaddendo.Caption(), " ");
+    EXPECT_EQ(d->risultato.Caption(), "");
+    EXPECT_TRUE(d->Text1.Enabled());
+    EXPECT_FALSE(d->Text2.Enabled());
+    EXPECT_FALSE(d->Frame1.Visible());
+    EXPECT_FALSE(d->computer.Value());
+    EXPECT_EQ(d->focus(), &d->Text1);
 }
 
 // The line about a right answer outlives "I choose" and goes with the first

@@ -135,10 +135,18 @@ TEST(ComputerExercise, ComputerAfterChildModeEmptiesTheChildsNumbers)
     d.click(d->Text2);
     d.type("3");
     ASSERT_EQ(d->Text2.Text(), "3");
-    ASSERT_TRUE(d->Text3.Enabled());
+    d->tab();
+    d.type("2");
+    ASSERT_EQ(d->Text3.Text(), "2");
 
     d.click(d->computer);
     EXPECT_EQ(d->modoScelta, 0);
+    // The boxes were emptied while still in child mode: the first box's
+    // Change took the empty text as the new copy.
+    EXPECT_EQ(d->testoPrimo, "");
+    EXPECT_EQ(d->risultato.Caption(), std::string(20, ' '));
+    EXPECT_EQ(d->messaggio.Caption(), "Read here my comments");
+    EXPECT_FALSE(d->controlla.Enabled());
     EXPECT_FALSE(d->sceltamia.Value());
     for (forms::TextBox* box : {&d->Text1, &d->Text2, &d->Text3}) {
         EXPECT_EQ(box->Text(), "") << box->name();
@@ -185,6 +193,8 @@ TEST(ComputerExercise, RightAnswerLineStaysUntilARangeIsChosen)
     d.click(d->computer);
     EXPECT_EQ(d->messGiusto.Caption(), line);
     EXPECT_EQ(d->Text1.Text(), "");
+    EXPECT_EQ(d->Text3.Text(), "");
+    EXPECT_EQ(d->risultato.Caption(), std::string(20, ' '));
     d.click(d->Option3);
     EXPECT_EQ(d->messGiusto.Caption(), "");
 }

@@ -19,6 +19,7 @@ TEST(ComputerRoad, EnglishWithinTwenty)
     EXPECT_EQ(d->Option1.Caption(), "Within 10");
     EXPECT_EQ(d->Option2.Caption(), "Within 20");
     EXPECT_EQ(d->Option3.Caption(), "Within 1000");
+    EXPECT_FALSE(d->pulisci.Enabled());
     for (forms::OptionButton* o : {&d->Option1, &d->Option2, &d->Option3}) {
         EXPECT_TRUE(o->takesInput()) << o->name();
         EXPECT_FALSE(o->Value()) << o->name();
