@@ -29,6 +29,27 @@ TEST(Start, TabWalksFromTheFirstArrowToTheLanguageButtons)
     EXPECT_EQ(d.handlers, Names{"Form_Load"}); // Tab clicks nothing
 }
 
+// The keyboard alone reaches the controls that show beside the panel.
+TEST(Start, TabThenSpaceOrEnterPressesWhatIsReached)
+{
+    struct Case {
+        int tabs;
+        std::uint16_t key;
+        const char* handler;
+    };
+    const Case cases[] = {{4, ' ', "esci_Click"}, {6, 13, "CmdEnglish_Click"}, {8, ' ', "cmdItaliano_Click"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handler);
+        Drill d;
+        for (int i = 0; i < c.tabs; ++i)
+            d->tab();
+        d.handlers.clear();
+        d->type(c.key);
+        ASSERT_FALSE(d.handlers.empty());
+        EXPECT_EQ(d.handlers.front(), c.handler);
+    }
+}
+
 TEST(Start, StateAfterFormLoad)
 {
     Drill d;
