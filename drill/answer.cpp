@@ -43,14 +43,23 @@ void sottrazione::Text3_Change()
 void refuseFullStops(const std::string& copy, const std::function<void()>& refuse)
 {
     constexpr int limit = 1;
-    int stops = 0;
     const int length = forms::utf8Length(copy);
-    for (int pos = 0; pos < length; ++pos) {
-        if (pos < forms::utf8Length(copy) && copy[forms::utf8Offset(copy, pos)] == '.')
+    // Until the first refusal nothing else runs, so the copy stays as it is:
+    // one pass over it finds the position where the count reaches the limit.
+    int stops = 0, pos = 0;
+    for (std::size_t i = 0; i < copy.size() && stops < limit; ++i) {
+        if ((static_cast<unsigned char>(copy[i]) & 0xC0) == 0x80)
+            continue; // inside a character
+        if (copy[i] == '.')
             ++stops;
-        if (stops >= limit)
-            refuse();
+        ++pos;
     }
+    if (stops < limit)
+        return;
+    // The count only grows, so from that position on every one refuses,
+    // whatever a nested Change has made of the copy meanwhile.
+    for (--pos; pos < length; ++pos)
+        refuse();
 }
 
 void sottrazione::Text3_Click()

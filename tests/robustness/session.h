@@ -1,0 +1,753 @@
+#pragma once
+// A session on the drill window played from a stream of bytes. Each step
+// takes what a user can do from the stream: a click on any control (visible or
+// not, enabled or not, menu entries included), a typed 16-bit code, Tab or
+// Shift+Tab, a paste of any text, the Delete key, a cut, a caret move, timer
+// ticks, closing the window. After every step the rules that the window keeps
+// whatever the user does are checked; the first one broken ends the session.
+//
+// The seeded sessions of the test suite feed it random bytes; the fuzz target
+// feeds it the fuzzer's bytes. No gtest here, so both can use it.
+#include "support/drill.h"
+#include "window/layout.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace robustness {
+
+// The stream of choices. Past its end every byte reads as 0.
+class Bytes {
+public:
+    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    bool done() const { return pos_ >= size_; }
+    std::uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+    // A value in 0..n-1 (n >= 1).
+    unsigned below(unsigned n)
+    {
+        unsigned v = byte();
+        if (n > 256)
+            v = v << 8 | byte();
+        return v % n;
+    }
+    std::string take(std::size_t n)
+    {
+        n = std::min(n, size_ - std::min(pos_, size_));
+        std::string s(reinterpret_cast<const char*>(data_ + pos_), n);
+        pos_ += n;
+        return s;
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+};
+
+// Texts that a hostile clipboard may hold: other scripts, emoji, marks that
+// turn the writing direction, control characters, malformed UTF-8.
+inline const std::vector<std::string>& hostilePieces()
+{
+    static const std::vector<std::string> pieces = {
+        std::string("\0", 1), "\x01\x02\x1b", "\r\n", "\t", "\x7f",
+        "\xe2\x80\x8f",          // right-to-left mark
+        "\xe2\x80\xae",          // right-to-left override
+        "\xd8\xa3\xd9\xa3\xd9\xa4", // Arabic letter and Arabic-Indic digits
+        "\xd0\xb6\xd0\xb4",      // Cyrillic
+        "\xe4\xb8\x89\xe5\x8d\x81", // CJK numerals
+        "\xef\xbc\x91\xef\xbc\x92", // fullwidth digits
+        "\xf0\x9f\x98\x80",      // emoji
+        "\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb", // emoji with a joiner
+        "1\xcc\x81",             // digit with a combining accent
+        "\xef\xbb\xbf",          // byte-order mark
+        "\xff", "\x80\x80", "\xc3", "\xe2\x82", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80",
+        "-5", " 12", "1e5", "+3", "0x1F", "1,5", "1.5", "..", "1.", ".5", "9999999999999999999999",
+    };
+    return pieces;
+}
+
+class Session {
+public:
+    // `trace`: write each step to stderr as it is played.
+    explicit Session(bool trace = false) : trace_(trace) {}
+
+    // Plays the stream to its end, or to the first broken rule, which it returns
+    // ("" when every rule held).
+    std::string play(const std::uint8_t* data, std::size_t size)
+    {
+        Bytes in(data, size);
+        while (!in.done()) {
+            std::string broken = step(in);
+            if (!broken.empty())
+                return "step " + std::to_string(steps_) + " (" + described() + "): " + broken;
+        }
+        return {};
+    }
+
+    std::size_t steps() const { return steps_; }
+    sottrazione& window() { return *d_; }
+    // Handlers that ran in this session, once each, in the order first seen.
+    const std::vector<std::string>& handlersSeen() const { return seen_; }
+    bool rightAnswerSeen() const { return rightAnswerSeen_; }
+
+private:
+    using W = sottrazione;
+
+    std::vector<forms::TextBox*> boxes() { return {&d_->Text1, &d_->Text2, &d_->Text3}; }
+
+    enum class Act { Click, Type, Tab, Paste, Edit, Tick, Close };
+
+    struct Before {
+        std::int16_t domande, errori;
+        long elapsed;
+        std::vector<std::string> texts;
+        forms::Control* focus;
+        bool unloaded;
+        std::uint64_t revisions;
+        std::uint16_t typed = 0;   // the key typed, for a typed key
+        std::size_t pasted = 0;    // characters pasted, for a paste
+    };
+
+    static long elapsedOf(const W& w) { return static_cast<long>(w.minuti) * 60 + w.secondi; }
+    static constexpr long frozen = 32767L * 60 + 59;
+
+    std::uint64_t revisionSum()
+    {
+        std::uint64_t s = 0;
+        for (forms::Control* c : d_->controls())
+            s += c->revision();
+        return s;
+    }
+
+    Before snapshot()
+    {
+        W& w = *d_;
+        Before b{w.contaDomande, w.contaErrori, elapsedOf(w), {}, w.focus(), w.unloaded(), revisionSum()};
+        for (forms::TextBox* box : boxes())
+            b.texts.push_back(box->Text());
+        d_.handlers.clear();
+        return b;
+    }
+
+    // The answer to the exercise on the board, units digit first, as a child
+    // who knows it types it; nothing when the board holds no whole difference.
+    std::vector<std::uint16_t> answerKeys()
+    {
+        W& w = *d_;
+        const double d = textValue(w.Text1.Text()) - textValue(w.Text2.Text());
+        if (!(d >= 0 && d < 1e6) || d != wholePart(d))
+            return {};
+        std::vector<std::uint16_t> keys;
+        for (const char c : digitsText(d))
+            keys.insert(keys.begin(), static_cast<std::uint16_t>(c));
+        return keys;
+    }
+
+    // One user action from the stream, then the checks. "" if every rule held.
+    std::string step(Bytes& in)
+    {
+        W& w = *d_;
+        ++steps_;
+        Act act;
+        forms::Control* clicked = nullptr;
+        std::vector<std::uint16_t> keys;
+        unsigned ticks = 1;
+
+        // The first byte picks the kind of action, with weights that let a
+        // session get deep into an exercise before a language or a reset
+        // starts it over.
+        const unsigned op = in.byte();
+        auto rare = [&w](const forms::Control* c) {
+            return c->kind() == forms::Kind::MenuEntry || c->container() == &w.Frame3 || c == &w.esci || c == &w.Azzera;
+        };
+        auto pick = [&](auto&& wanted) {
+            std::vector<forms::Control*> pool;
+            for (forms::Control* c : w.controls())
+                if (wanted(c))
+                    pool.push_back(c);
+            return pool.empty() ? nullptr : pool[in.below(static_cast<unsigned>(pool.size()))];
+        };
+        if (op < 72) {
+            // A click on a control that takes input, leaving out the ones that
+            // start everything over or end the program.
+            clicked = pick([&](forms::Control* c) { return c->takesInput() && !rare(c); });
+            act = Act::Click;
+        } else if (op < 82) {
+            // The check button, or the one that shows the result, whatever their state.
+            clicked = op < 80 ? static_cast<forms::Control*>(&w.controlla) : &w.esegui;
+            act = Act::Click;
+        } else if (op < 85) {
+            // A language (a panel button or a menu entry), Azzera, or the exit button.
+            clicked = pick([&](forms::Control* c) { return rare(c) && (c != &w.esci || in.byte() < 8); });
+            act = Act::Click;
+        } else if (op < 92) {
+            // A click on any control at all.
+            clicked = w.controls()[in.below(static_cast<unsigned>(w.controls().size()))];
+            act = Act::Click;
+        } else if (op < 140) {
+            keys.push_back(static_cast<std::uint16_t>('0' + in.below(10)));
+            act = Act::Type;
+        } else if (op < 150) {
+            keys = answerKeys();
+            act = Act::Type;
+        } else if (op < 162) {
+            static const std::uint16_t special[] = {8, 44, 46, 13, 32, 9, 0, 27, 127, 'a', '-', '+', 0xA0, 0xFF, 0x7F};
+            keys.push_back(special[in.below(sizeof special / sizeof special[0])]);
+            act = Act::Type;
+        } else if (op < 168) {
+            const unsigned high = in.byte();
+            keys.push_back(static_cast<std::uint16_t>(high << 8 | in.byte()));
+            act = Act::Type;
+        } else if (op < 178) {
+            act = Act::Tab;
+        } else if (op < 188) {
+            act = Act::Paste;
+        } else if (op < 210) {
+            act = Act::Edit;
+        } else if (op < 254) {
+            act = Act::Tick;
+        } else if (op == 254) {
+            act = Act::Tick; // a run of ticks, past a minute now and then
+            ticks = 1 + in.below(90);
+        } else {
+            // Closing from the title bar, now and then.
+            act = in.byte() == 0 ? Act::Close : Act::Tick;
+        }
+
+        switch (act) {
+        case Act::Click: {
+            if (!clicked)
+                return {};
+            doing_ = Doing("click", clicked);
+            if (trace_)
+                note();
+            Before b = snapshot();
+            const bool tookInput = clicked->takesInput();
+            w.click(*clicked);
+            return checked(act, b, clicked, tookInput);
+        }
+        case Act::Type:
+            for (const std::uint16_t key : keys) {
+                doing_ = Doing("type", nullptr, true, key);
+                if (trace_)
+                    note();
+                Before b = snapshot();
+                w.type(key);
+                b.typed = key;
+                if (std::string broken = checked(act, b); !broken.empty())
+                    return broken;
+            }
+            return {};
+        case Act::Tab: {
+            const bool back = in.byte() & 1;
+            doing_ = Doing(back ? "Shift+Tab" : "Tab");
+            if (trace_)
+                note();
+            Before b = snapshot();
+            w.tab(back);
+            return checked(act, b);
+        }
+        case Act::Paste: {
+            const std::string text = pasteText(in);
+            doing_ = Doing("paste", nullptr, false, 0, text);
+            if (trace_)
+                note();
+            Before b = snapshot();
+            b.pasted = static_cast<std::size_t>(forms::utf8Length(text));
+            w.paste(text);
+            return checked(act, b);
+        }
+        case Act::Edit: {
+            const int pos = static_cast<int>(in.below(9)) - 1;
+            const bool extend = in.byte() & 1;
+            doing_ = op < 193 ? Doing{"Delete"} : op < 196 ? Doing{"cut"} : Doing{extend ? "select to" : "caret to", nullptr, true, pos};
+            if (trace_)
+                note();
+            Before b = snapshot();
+            if (op < 193)
+                w.deleteForward();
+            else if (op < 196)
+                w.cut();
+            else
+                w.moveCaret(pos, extend);
+            return checked(act, b);
+        }
+        case Act::Tick:
+            doing_ = Doing("ticks", nullptr, true, static_cast<long>(ticks));
+            if (trace_)
+                note();
+            for (unsigned i = 0; i < ticks; ++i) {
+                Before b = snapshot();
+                w.tick();
+                if (std::string broken = checkTick(b); !broken.empty())
+                    return broken;
+                if (std::string broken = checkAlways(); !broken.empty())
+                    return broken;
+            }
+            return {};
+        case Act::Close: {
+            doing_ = Doing("close");
+            if (trace_)
+                note();
+            Before b = snapshot();
+            w.close();
+            return checked(act, b);
+        }
+        }
+        return {};
+    }
+
+    std::string checked(Act act, const Before& b, forms::Control* clicked = nullptr, bool tookInput = false)
+    {
+        if (std::string broken = checkStep(act, b, clicked, tookInput); !broken.empty())
+            return broken;
+        return checkAlways();
+    }
+
+    void note() const { std::fprintf(stderr, "  %zu: %s\n", steps_, described().c_str()); }
+
+    // What the step being played does, put into words only when needed.
+    struct Doing {
+        Doing(const char* w = "", const forms::Control* c = nullptr, bool n = false, long v = 0, std::string t = {})
+            : what(w), control(c), hasNumber(n), number(v), text(std::move(t))
+        {
+        }
+        const char* what;
+        const forms::Control* control;
+        bool hasNumber;
+        long number;
+        std::string text;
+    };
+    std::string described() const
+    {
+        std::string s = doing_.what;
+        if (doing_.control)
+            s += " " + doing_.control->name();
+        if (doing_.hasNumber)
+            s += " " + std::to_string(doing_.number);
+        if (std::strcmp(doing_.what, "paste") == 0)
+            s += " " + shown(doing_.text);
+        return s;
+    }
+
+    static std::string shown(const std::string& s)
+    {
+        std::string out = "\"";
+        for (std::size_t i = 0; i < s.size() && i < 40; ++i) {
+            const auto c = static_cast<unsigned char>(s[i]);
+            if (c >= 32 && c < 127) {
+                out += static_cast<char>(c);
+            } else {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\x%02x", c);
+                out += buf;
+            }
+        }
+        if (s.size() > 40)
+            out += "...(" + std::to_string(s.size()) + " bytes)";
+        return out + "\"";
+    }
+
+    static std::string pasteText(Bytes& in)
+    {
+        const unsigned kind = in.below(10);
+        std::string s;
+        switch (kind) {
+        case 0: // a few digits
+            for (unsigned n = 1 + in.below(8); n > 0; --n)
+                s += static_cast<char>('0' + in.below(10));
+            break;
+        case 1: // full stops only
+            s.assign(1 + in.below(8), '.');
+            break;
+        case 2: { // a number with a decimal point
+            s = std::to_string(in.below(100));
+            s += '.';
+            s += std::to_string(in.below(100));
+            break;
+        }
+        case 3: // raw bytes: any UTF-8 or none
+            s = in.take(1 + in.below(16));
+            break;
+        case 4:
+        case 5: { // hostile pieces, one to three
+            const auto& p = hostilePieces();
+            for (unsigned n = 1 + in.below(3); n > 0; --n)
+                s += p[in.below(static_cast<unsigned>(p.size()))];
+            break;
+        }
+        case 6: // a long run of digits
+            s.assign(6 + in.below(4000), static_cast<char>('0' + in.below(10)));
+            break;
+        case 7: // a long run of full stops after a digit
+            s = "1" + std::string(in.below(4000), '.');
+            break;
+        case 8: // leading zeros
+            s = std::string(1 + in.below(8), '0') + std::to_string(in.below(1000));
+            break;
+        default: // nothing at all
+            break;
+        }
+        return s;
+    }
+
+    static bool digitsOnly(const std::string& s)
+    {
+        return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    }
+
+    bool ran(const char* handler) const
+    {
+        return std::find(d_.handlers.begin(), d_.handlers.end(), handler) != d_.handlers.end();
+    }
+
+    // What the step did, judged against what the user did.
+    std::string checkStep(Act act, const Before& b, forms::Control* clicked, bool clickedTookInput)
+    {
+        const std::uint16_t typed = b.typed;
+        const std::size_t pastedLength = b.pasted;
+        W& w = *d_;
+        const auto& log = d_.handlers;
+        using A = Act;
+
+        if (b.unloaded) {
+            if (!log.empty())
+                return "handler " + log.front() + " ran after the window was unloaded";
+            if (revisionSum() != b.revisions)
+                return "a control changed after the window was unloaded";
+            return {};
+        }
+
+        // Which handlers may run, and which must run first.
+        if (act == A::Click && clicked) {
+            if (!clickedTookInput) {
+                if (!log.empty())
+                    return clicked->name() + " took no input, yet " + log.front() + " ran";
+            } else if (clicked->Click) {
+                const std::string expected = clicked->name() + "_Click";
+                if (log.empty() || log.front() != expected)
+                    return "a click on " + clicked->name() + " did not start with " + expected;
+            } else if (!log.empty()) {
+                return "a click on " + clicked->name() + ", which has no handler, ran " + log.front();
+            }
+        }
+        const bool buttonPress = act == A::Type && b.focus
+                                 && (b.focus->kind() == forms::Kind::CommandButton
+                                     || b.focus->kind() == forms::Kind::OptionButton)
+                                 && (typed == 32 || typed == 13);
+        if (buttonPress && b.focus->Click) {
+            const std::string expected = b.focus->name() + "_Click";
+            if (log.empty() || log.front() != expected)
+                return "Space or Enter on " + b.focus->name() + " did not start with " + expected;
+        }
+        if ((act == A::Type && !buttonPress) || act == A::Paste || act == A::Edit) {
+            for (const std::string& h : log)
+                if (h != "Text1_Change" && h != "Text2_Change" && h != "Text3_Change")
+                    return "an edit in a box ran " + h;
+        }
+        if (act == A::Tab && !log.empty())
+            return "Tab ran " + log.front();
+        if (act == A::Close && !log.empty())
+            return "closing ran " + log.front();
+        if (act == A::Close && !w.unloaded())
+            return "closing left the window loaded";
+
+        // Counters: only a check counts, by one; only a reset clears.
+        const bool reset = ran("Azzera_Click") || ran("italianoSi") || ran("franceseSi") || ran("ingleseSI")
+                           || ran("spagnoloSi");
+        auto plusOne = [](std::int16_t v) { return static_cast<std::int16_t>(v < 32767 ? v + 1 : v); };
+        if (reset) {
+            if (w.contaDomande != 0 || w.contaErrori != 0 || elapsedOf(w) != 0)
+                return "a reset left counters " + std::to_string(w.contaDomande) + "/" + std::to_string(w.contaErrori)
+                       + " and time " + std::to_string(elapsedOf(w));
+        } else {
+            if (ran("controlla_Click")) {
+                if (w.contaDomande != plusOne(b.domande))
+                    return "a check took questions from " + std::to_string(b.domande) + " to "
+                           + std::to_string(w.contaDomande);
+                if (w.contaErrori != b.errori && w.contaErrori != plusOne(b.errori))
+                    return "a check took mistakes from " + std::to_string(b.errori) + " to "
+                           + std::to_string(w.contaErrori);
+                if ((w.contaErrori != b.errori) != (w.rispostaData != w.primoNumero - w.secondoNumero)
+                    && b.errori < 32767)
+                    return "a mistake was counted for a right answer, or not for a wrong one";
+            } else if (w.contaDomande != b.domande || w.contaErrori != b.errori) {
+                return "the counters moved without a check";
+            }
+            if (elapsedOf(w) != b.elapsed)
+                return "the elapsed time moved without a tick";
+        }
+        if (ran("controlla_Click") && w.rispostaData == w.primoNumero - w.secondoNumero)
+            rightAnswerSeen_ = true;
+
+        // The boxes: typed keys keep them digits only; growth is bounded by input.
+        const auto bx = boxes();
+        for (std::size_t i = 0; i < bx.size(); ++i) {
+            const std::string& t = bx[i]->Text();
+            const std::string& before = b.texts[i];
+            if (act != A::Paste && digitsOnly(before) && !digitsOnly(t))
+                return bx[i]->name() + " went from " + shown(before) + " to " + shown(t) + " without a paste";
+            const std::size_t grown = act == A::Type ? 1 : act == A::Paste ? pastedLength : 0;
+            const auto lengthBefore = static_cast<std::size_t>(forms::utf8Length(before));
+            if (static_cast<std::size_t>(bx[i]->length()) > std::max<std::size_t>(lengthBefore, 4) + grown)
+                return bx[i]->name() + " grew from " + std::to_string(lengthBefore) + " to "
+                       + std::to_string(bx[i]->length()) + " characters";
+        }
+        return {};
+    }
+
+    std::string checkTick(const Before& b)
+    {
+        W& w = *d_;
+        if (b.unloaded || w.unloaded()) {
+            if (!d_.handlers.empty())
+                return "a tick after unloading ran " + d_.handlers.front();
+            if (revisionSum() != b.revisions)
+                return "a tick after unloading changed a control";
+            return {};
+        }
+        if (d_.handlers.size() != 1 || d_.handlers.front() != "Timer1_Timer")
+            return "a tick did not run Timer1_Timer alone";
+        const long expected = std::min(b.elapsed + 1, frozen);
+        if (elapsedOf(w) != expected)
+            return "a tick took the elapsed time from " + std::to_string(b.elapsed) + " to "
+                   + std::to_string(elapsedOf(w)) + " seconds";
+        return {};
+    }
+
+    // The slot's text in language l (-1: none chosen, every slot empty).
+    static const std::vector<std::array<std::string, 5>>& slotTexts()
+    {
+        // Each row's texts, index 0 for no language, made once.
+        static const std::vector<std::array<std::string, 5>> texts = [] {
+            std::vector<std::array<std::string, 5>> t;
+            for (const TextRow& row : textTable()) {
+                std::array<std::string, 5> r;
+                for (std::size_t i = 0; i < 4; ++i)
+                    r[i + 1] = row.text[i] + std::string(row.slot == &W::testoGiorno ? "2026-12-13" : "");
+                t.push_back(r);
+            }
+            return t;
+        }();
+        return texts;
+    }
+
+    static const std::string& slot(std::string W::*member, int l)
+    {
+        const auto& rows = textTable();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].slot == member)
+                return slotTexts()[i][static_cast<std::size_t>(l + 1)];
+        static const std::string none;
+        return none;
+    }
+
+    // Whether a numberText of a value that a box can hold, or a difference.
+    static bool numberForm(const std::string& s, double& value)
+    {
+        if (s.size() < 2 || (s[0] != ' ' && s[0] != '-'))
+            return false;
+        char* end = nullptr;
+        value = std::strtod(s.c_str() + 1, &end);
+        if (*end != '\0')
+            return false;
+        if (s[0] == '-')
+            value = -value;
+        return true;
+    }
+
+    static bool wholeForm(const std::string& s)
+    {
+        return s.find_first_of(".E") == std::string::npos;
+    }
+
+    // The right-answer line: a prefix of any language (it outlives a switch),
+    // then "a - b = c", whole values adding up.
+    static std::string rightLine(const std::string& caption)
+    {
+        if (caption.empty())
+            return {};
+        for (const TextRow& row : textTable()) {
+            if (row.slot != &W::testoGiusta)
+                continue;
+            for (const char* prefix : row.text) {
+                const std::size_t n = std::strlen(prefix);
+                if (caption.compare(0, n, prefix) != 0)
+                    continue;
+                const std::string rest = caption.substr(n);
+                const std::size_t minus = rest.find(" - ");
+                const std::size_t equals = minus == std::string::npos ? minus : rest.find(" = ", minus + 3);
+                if (equals == std::string::npos)
+                    continue;
+                double a = 0, bb = 0, c = 0;
+                const std::string as = rest.substr(0, minus), bs = rest.substr(minus + 3, equals - minus - 3),
+                                  cs = rest.substr(equals + 3);
+                if (!numberForm(as, a) || !numberForm(bs, bb) || !numberForm(cs, c))
+                    continue;
+                if (a < 0 || bb < 0)
+                    return "the right-answer line has a negative number: " + caption;
+                if (wholeForm(as) && wholeForm(bs) && wholeForm(cs) && a - bb != c)
+                    return "the right-answer line does not add up: " + caption;
+                return {};
+            }
+        }
+        return "messGiusto shows a text of no language: " + shown(caption);
+    }
+
+    // Rules that hold after every step, whatever it was.
+    std::string checkAlways()
+    {
+        W& w = *d_;
+        for (const std::string& h : d_.handlers) {
+            if (std::find(seen_.begin(), seen_.end(), h) == seen_.end())
+                seen_.push_back(h);
+            if (h == "italianoSi" || h == "franceseSi" || h == "ingleseSI" || h == "spagnoloSi") {
+                lingua_ = h == "italianoSi" ? 0 : h == "franceseSi" ? 1 : h == "ingleseSI" ? 2 : 3;
+            } else if (h == "Timer1_Timer") {
+                // A tick runs alone: what it showed is the time now.
+                tickShown_ = slot(&W::testoLavorando, lingua_) + "\rMin. " + numberText(w.minuti) + "  sec. "
+                             + numberText(w.secondi);
+                ticked_ = true;
+            }
+        }
+        if (w.unloaded())
+            return {};
+
+        // The panel, once gone, stays gone; so does the mode frame once shown.
+        if (!w.Frame3.Visible())
+            panelGone_ = true;
+        else if (panelGone_)
+            return "the language panel showed again";
+        if (lingua_ >= 0 && !w.Frame2.Visible())
+            return "the mode frame is hidden after a language was chosen";
+        if (w.Label4.Enabled())
+            return "the title became enabled";
+
+        if (w.contaDomande < 0 || w.contaErrori < 0 || w.contaErrori > w.contaDomande)
+            return "counters out of order: " + std::to_string(w.contaDomande) + " questions, "
+                   + std::to_string(w.contaErrori) + " mistakes";
+        if (w.secondi < 0 || w.secondi > 59 || w.minuti < 0)
+            return "elapsed time out of range: " + std::to_string(w.minuti) + " min " + std::to_string(w.secondi) + " s";
+        if (w.modoScelta != 0 && w.modoScelta != 1)
+            return "modoScelta is " + std::to_string(w.modoScelta);
+        if (w.limite != 0 && w.limite != 10 && w.limite != 20 && w.limite != 1000)
+            return "limite is " + std::to_string(w.limite);
+
+        // The focus sits on a control that can hold it.
+        if (w.focus() && !w.focus()->canFocus())
+            return "the focus is on " + w.focus()->name() + ", which cannot take it";
+
+        // One option at most in each group.
+        if (w.Option1.Value() + w.Option2.Value() + w.Option3.Value() > 1)
+            return "two range options are selected";
+        if (w.computer.Value() && w.sceltamia.Value())
+            return "both mode options are selected";
+
+        // Boxes: the length kept matches the text, the caret lies within it.
+        for (forms::TextBox* box : boxes()) {
+            if (box->length() != forms::utf8Length(box->Text()))
+                return box->name() + " keeps a wrong length";
+            if (box->caret() < 0 || box->caret() > box->length() || box->selStart() < 0
+                || box->selStart() + box->selLength() > box->length())
+                return box->name() + " has its caret outside its text";
+        }
+
+        // Every slot holds the current language's text.
+        const auto& rows = textTable();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (w.*rows[i].slot != slotTexts()[i][static_cast<std::size_t>(lingua_ + 1)])
+                return "a text slot is not in the current language: " + shown(w.*rows[i].slot);
+
+        return checkCaptions();
+    }
+
+    // Every caption comes from the current language's slots or the drill's joins.
+    std::string checkCaptions()
+    {
+        W& w = *d_;
+        const int l = lingua_;
+        auto is = [&](const forms::Control& c, const auto&... allowed) -> std::string {
+            if (((c.Caption() == allowed) || ...))
+                return {};
+            return c.name() + " shows " + shown(c.Caption());
+        };
+        static const std::string blank = " ", twoBlanks = "  ", twenty(20, ' ');
+        static const std::array<std::string, 5> clock = [] {
+            std::array<std::string, 5> t;
+            for (int i = 0; i < 5; ++i)
+                t[static_cast<std::size_t>(i)] = slot(&W::testoOre, i - 1) + "14:05:09";
+            return t;
+        }();
+        // Whether a caption is the join of two texts, without making the join.
+        auto joins = [](const std::string& caption, const std::string& a, const std::string& b) {
+            return caption.size() == a.size() + b.size() && caption.compare(0, a.size(), a) == 0
+                   && caption.compare(a.size(), std::string::npos, b) == 0;
+        };
+        std::string broken;
+        auto first = [&](std::string s) {
+            if (broken.empty())
+                broken = std::move(s);
+        };
+
+        const std::vector<forms::Control*> fixed = {&w.Frame3,    &w.cmdItaliano, &w.CmdFrançais, &w.CmdEnglish,
+                                                    &w.CmdEspañol, &w.esci,       &w.italiano,    &w.English,
+                                                    &w.francais,   &w.Spagnolo};
+        for (forms::Control* c : fixed)
+            if (c->Caption() != (c->row().caption ? c->row().caption : ""))
+                first(c->name() + " lost its built caption");
+
+        first(is(w.controlla, slot(&W::testoControlla, l)));
+        first(is(w.esegui, slot(&W::testoEsegui, l)));
+        first(is(w.pulisci, slot(&W::testoPulisci, l)));
+        first(is(w.Azzera, slot(&W::testoAzzera, l)));
+        first(is(w.Frame2, slot(&W::testoScelta, l)));
+        first(is(w.Frame1, slot(&W::testoSceglieIlPc, l)));
+        first(is(w.sceltamia, slot(&W::testoScelgoIo, l)));
+        first(is(w.computer, slot(&W::testoSceglieIlPc, l)));
+        first(is(w.Label5, slot(&W::testoIstruzioni, l)));
+        first(is(w.Label4, slot(&W::testoTitolo, l)));
+        first(is(w.Option1, l < 0 ? blank : slot(&W::testoEntro10, l)));
+        first(is(w.Option2, l < 0 ? blank : slot(&W::testoEntro20, l)));
+        first(is(w.Option3, l < 0 ? blank : slot(&W::testoEntro1000, l)));
+        first(is(w.giorno, l < 0 ? blank : slot(&W::testoGiorno, l)));
+        first(is(w.ora, (ticked_ || l >= 0) ? clock[static_cast<std::size_t>(l + 1)] : blank));
+        first(is(w.risultato, "", twenty, slot(&W::testoScriviRisultato, l), slot(&W::testoOraControlla, l)));
+        first(is(w.primoaddendo, "", blank, slot(&W::testoScriviPrimo, l)));
+        first(is(w.secondoaddendo, "", blank, slot(&W::testoScriviSecondo, l)));
+        if (!joins(w.messaggio.Caption(), slot(&W::testoRisultatoE, l), w.testoDifferenza))
+            first(is(w.messaggio, l < 0 ? twoBlanks : slot(&W::testoOsservazioni, l), slot(&W::testoOsservazioni, l),
+                     slot(&W::testoSbagliata, l)));
+
+        // The counters show their values, never below zero.
+        if (!(w.contaDomande == 0 ? w.domande.Caption() == slot(&W::testoDomande0, l)
+                                  : joins(w.domande.Caption(), slot(&W::testoDomande, l), numberText(w.contaDomande))))
+            first("domande shows " + shown(w.domande.Caption()) + " for " + std::to_string(w.contaDomande));
+        if (!(w.contaErrori == 0 ? w.errori.Caption() == slot(&W::testoErrori0, l)
+                                 : joins(w.errori.Caption(), slot(&W::testoErrori, l), numberText(w.contaErrori))))
+            first("errori shows " + shown(w.errori.Caption()) + " for " + std::to_string(w.contaErrori));
+
+        // The elapsed time shows what the last tick counted, in that tick's language.
+        first(is(w.oraggiornata, ticked_ ? tickShown_ : blank));
+        if (broken.empty())
+            broken = rightLine(w.messGiusto.Caption());
+        return broken;
+    }
+
+    testing_support::Drill d_;
+    bool trace_;
+    std::size_t steps_ = 0;
+    Doing doing_;
+    std::vector<std::string> seen_;
+    int lingua_ = -1;
+    std::string tickShown_;
+    bool ticked_ = false;
+    bool panelGone_ = false;
+    bool rightAnswerSeen_ = false;
+};
+
+} // namespace robustness
