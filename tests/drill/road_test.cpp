@@ -66,5 +66,7 @@ TEST(ComputerRoad, EnglishWithinTwenty)
     EXPECT_EQ(d->Text1.Text(), "11");
     EXPECT_EQ(d->Text2.Text(), "4");
     EXPECT_EQ(d->messGiusto.Caption(), "");
+    EXPECT_EQ(d->primoaddendo.Caption(), " ");
+    EXPECT_EQ(d->secondoaddendo.Caption(), "");
     EXPECT_EQ(d->focus(), &d->Text3);
 }
