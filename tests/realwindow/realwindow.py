@@ -223,15 +223,30 @@ def inside(px, py, rect):
 class Picture:
     """Checks one screenshot against the layout and the accessible places."""
 
+    # Labels that change by themselves, every second.
+    CLOCKS = ("ora", "oraggiornata")
+
     def __init__(self, window, title):
         self.w = window
         self.s = window.s
         self.k = window.s.scale
-        self.shot = window.s.screenshot()
         self.title = title
+        # The clocks may tick while the screenshot is taken: their places are
+        # read before and after it, and the picture must match one of them.
+        before = self._clocks()
+        self.shot = window.s.screenshot()
+        self.clocks = [before, self._clocks()]
         # nothing lies at the screen's bottom-right corner: the window's face
         self.face = self.shot.pixel(self.shot.width - 2, self.shot.height - 2)
         self.problems = []
+
+    def _clocks(self):
+        found = {}
+        for name in self.CLOCKS:
+            acc, _ = self.w.find(name)
+            if acc is not None:
+                found[name] = self.s.extents(acc)
+        return found
 
     def fail(self, text):
         self.problems.append(text)
@@ -290,8 +305,24 @@ class Picture:
     # -- one check for each kind of control
 
     def label(self, name):
-        acc = self.w.get(name)
-        x, y, w, h = self.s.extents(acc)
+        """Its background, from corner to corner, and no further."""
+        if name not in self.CLOCKS:
+            return self._label(name, self.s.extents(self.w.get(name)))
+        tries = [c[name] for c in self.clocks if name in c]
+        if not tries:
+            self.fail("%s: not found" % name)
+            return {}
+        kept = self.problems
+        for rect in tries:
+            self.problems = []
+            counts = self._label(name, rect)
+            if not self.problems or rect is tries[-1]:
+                kept += self.problems
+                self.problems = kept
+                return counts
+
+    def _label(self, name, rect):
+        x, y, w, h = rect
         bg = self.colour(name)
         for cx, cy in ((x, y), (x + w - 1, y + h - 1)):
             if self.shot.pixel(cx, cy) != bg:
@@ -787,7 +818,8 @@ def group_scale(run, layout):
             # a caption's width follows the font's metrics at each size; the
             # clock and the drawn numbers differ from run to run
             exact = layout.rows[name]["kind"] not in ("Label", "OptionButton")
-            same_text = seen[1][moment][name][4] == seen[2][moment][name][4]
+            same_text = (seen[1][moment][name][4] == seen[2][moment][name][4]
+                         and name not in Picture.CLOCKS)  # a tick may fall between two reads
             if (X, Y) != (2 * x, 2 * y) or (exact and (W, H) != (2 * w, 2 * h)):
                 problems.append("%s: %s at 2 is not twice %s" % (name, two[name], one[name]))
             elif not exact and same_text and not (abs(W - 2 * w) <= 8 and abs(H - 2 * h) <= 4):
