@@ -584,11 +584,13 @@ START = {
     "Picture1(1)": (ANY, "-focused"), "Picture1(2)": (ANY, "-focused"),
 }
 
-# Tab from the first focus: (keys pressed so far, the control that has the focus)
-TAB_WALK = [
-    (0, "Picture1(0)"), (1, "Picture1(1)"), (2, "Picture1(2)"), (3, "Azzera"), (4, "esci"),
-    (5, "CmdEspañol"), (6, "CmdEnglish"), (7, "CmdFrançais"), (8, "cmdItaliano"),
-]
+# Where the focus is at start and after each press of Tab; then round again.
+TAB_WALK = ["Picture1(0)", "Picture1(1)", "Picture1(2)", "Azzera", "esci",
+            "CmdEspañol", "CmdEnglish", "CmdFrançais", "cmdItaliano", "Picture1(0)"]
+
+
+def focus_on(name):
+    return {n: (ANY, "focused" if n == name else "-focused") for n in TAB_WALK}
 
 
 # ----- the groups -------------------------------------------------------------
@@ -606,13 +608,8 @@ def group_start(window):
     window.expect(START, "the start screen (the time of day after the first tick)", timeout=4)
     check_start_picture(window)
 
-    done = 0
-    for presses, name in TAB_WALK:
-        for _ in range(presses - done):
-            s.key("Tab")
-        done = presses
-        table = {n: (ANY, "focused" if n == name else "-focused") for _, n in TAB_WALK}
-        window.expect(table, "the focus on %s after %d Tab presses" % (name, presses))
+    window.expect(focus_on(TAB_WALK[0]), "the first focus")
+    play(window, [("key", "Tab", focus_on(name)) for name in TAB_WALK[1:]])
 
     window.click("esci")
     status = s.program_status()
@@ -623,19 +620,17 @@ def group_start(window):
 def group_languages(window):
     """English from the panel, the date and a ticking clock, the picture of the
     drill, then Italian from the menu."""
-    s = window.s
-    window.click("CmdEnglish")
-    window.expect(chosen("English"), "the English texts after a click on English")
+    play(window, [("click", "CmdEnglish", chosen("English"))])
     for clock in ("ora", "oraggiornata"):
         before = window.text(clock)
         wait_until("%s to tick on from %r" % (clock, before), lambda: window.text(clock) != before, timeout=3)
     window.expect({"oraggiornata": elapsed("You are working since", minutes="0")}, "the elapsed time")
     check_drill_picture(window, "after English")
 
-    window.menu("Italiano")
-    window.expect(chosen("Italian"), "the Italian texts after the menu entry Italiano")
-    window.expect({"oraggiornata": elapsed("stai lavorando da ", minutes="0")},
-                  "the elapsed time in Italian at the next tick", timeout=3)
+    play(window, [
+        ("menu", "Italiano", chosen("Italian")),
+        ("then", None, {"oraggiornata": elapsed("stai lavorando da ", minutes="0")}),  # at the next tick
+    ])
 
 
 def draw(window, limit):
@@ -649,83 +644,87 @@ def draw(window, limit):
     return a, b
 
 
-def type_answer(window, n):
-    """The answer as a child types it: units digit first."""
-    window.s.type_text(str(n)[::-1])
+def units_first(n):
+    """An answer as a child types it: units digit first."""
+    return str(n)[::-1]
+
+
+def play(window, steps):
+    """Each step: a real action, then what the screen reads once it is done.
+    ("then", None, table) waits for more after the same action."""
+    for action, arg, table in steps:
+        if action == "click":
+            window.click(arg)
+        elif action == "type":
+            window.s.type_text(arg)
+        elif action == "menu":
+            window.menu(arg)
+        elif action == "key":
+            window.s.key(arg)
+        elif action != "then":
+            raise ValueError(action)
+        window.expect(table, "after %s %r" % (action, arg))
 
 
 def group_computer(window):
     """Two exercises set by the computer, one answered wrong, then solved with
     Execute and cleared with Clean up, one answered right; then Set at zero."""
-    window.click("CmdEnglish")
-    window.expect(chosen("English"), "English")
-    window.click("computer")
-    window.expect({"computer": ("The pc chooses", "checked"), "Frame1": "The pc chooses",
-                   "Option1": ("Within 10", "-checked"), "Option2": ("Within 20", "-checked"),
-                   "Option3": ("Within 1000", "-checked"),
-                   "Text1": ("", "-enabled"), "Text2": ("", "-enabled"), "Text3": ("", "-enabled"),
-                   "primoaddendo": "", "secondoaddendo": ""}, "the range frame")
-
-    window.click("Option2")
-    window.expect({"Option2": ("Within 20", "checked"), "risultato": "Write the result",
-                   "Text3": ("", "enabled focused"), "Text1": (Match(r"\d+"), "-enabled"),
-                   "Text2": (Match(r"\d+"), "-enabled")}, "an exercise within 20")
+    play(window, [
+        ("click", "CmdEnglish", chosen("English")),
+        ("click", "computer", {"computer": ("The pc chooses", "checked"), "Frame1": "The pc chooses",
+                               "Option1": ("Within 10", "-checked"), "Option2": ("Within 20", "-checked"),
+                               "Option3": ("Within 1000", "-checked"), "Text1": ("", "-enabled"),
+                               "Text2": ("", "-enabled"), "Text3": ("", "-enabled"),
+                               "primoaddendo": "", "secondoaddendo": ""}),
+        ("click", "Option2", {"Option2": ("Within 20", "checked"), "risultato": "Write the result",
+                              "Text3": ("", "enabled focused"), "Text1": (Match(r"\d+"), "-enabled"),
+                              "Text2": (Match(r"\d+"), "-enabled")}),
+    ])
     a, b = draw(window, 20)
     wrong = a - b + 1
-    type_answer(window, wrong)
-    window.expect({"Text3": str(wrong), "risultato": "Now check", "controlla": ("Check", "enabled")},
-                  "the wrong answer %d typed units first" % wrong)
-    window.click("controlla")
-    window.expect({"domande": "Questions 1", "errori": "Mistakes 1",
-                   "messaggio": "That's not right, try again or click Execute",
-                   "Text3": (str(wrong), "enabled"), "esegui": ("Execute", "enabled"),
-                   "pulisci": ("Clean up", "enabled"), "controlla": ("Check", "focused")},
-                  "the wrong answer checked")
-    window.click("esegui")
-    window.expect({"messaggio": "The result is: " + number_text(a - b), "Text3": (str(wrong), "-enabled"),
-                   "controlla": ("Check", "-enabled"), "esegui": ("Execute", "-enabled"),
-                   "domande": "Questions 1", "errori": "Mistakes 1", "risultato": "Now check"},
-                  "the result shown by Execute")
-    window.click("pulisci")
-    window.expect({"Text1": ("", "-enabled"), "Text2": ("", "-enabled"), "Text3": ("", "-enabled"),
-                   "messaggio": "Read here my comments", "risultato": "", "messGiusto": "",
-                   "Option2": ("Within 20", "-checked"), "controlla": ("Check", "-enabled"),
-                   "esegui": ("Execute", "-enabled")}, "the board after Clean up")
-
-    window.click("Option3")
-    window.expect({"Option3": ("Within 1000", "checked"), "Text3": ("", "enabled focused"),
-                   "Text1": Match(r"\d+"), "Text2": Match(r"\d+")}, "an exercise within 1000")
+    play(window, [
+        ("type", units_first(wrong), {"Text3": str(wrong), "risultato": "Now check",
+                                      "controlla": ("Check", "enabled")}),
+        ("click", "controlla", {"domande": "Questions 1", "errori": "Mistakes 1",
+                                "messaggio": "That's not right, try again or click Execute",
+                                "Text3": (str(wrong), "enabled"), "esegui": ("Execute", "enabled"),
+                                "pulisci": ("Clean up", "enabled"), "controlla": ("Check", "focused")}),
+        ("click", "esegui", {"messaggio": "The result is: " + number_text(a - b),
+                             "Text3": (str(wrong), "-enabled"), "controlla": ("Check", "-enabled"),
+                             "esegui": ("Execute", "-enabled"), "domande": "Questions 1",
+                             "errori": "Mistakes 1", "risultato": "Now check"}),
+        ("click", "pulisci", {"Text1": ("", "-enabled"), "Text2": ("", "-enabled"), "Text3": ("", "-enabled"),
+                              "messaggio": "Read here my comments", "risultato": "", "messGiusto": "",
+                              "Option2": ("Within 20", "-checked"), "controlla": ("Check", "-enabled"),
+                              "esegui": ("Execute", "-enabled")}),
+        ("click", "Option3", {"Option3": ("Within 1000", "checked"), "Text3": ("", "enabled focused"),
+                              "Text1": Match(r"\d+"), "Text2": Match(r"\d+")}),
+    ])
     a, b = draw(window, 1000)
-    type_answer(window, a - b)
-    window.expect({"Text3": str(a - b), "controlla": ("Check", "enabled")}, "the right answer typed")
-    window.click("controlla")
-    window.expect({"domande": "Questions 2", "errori": "Mistakes 1",
-                   "messGiusto": "The operation was right:  %s - %s = %s"
-                   % (number_text(a), number_text(b), number_text(a - b)),
-                   "messaggio": "Read here my comments", "Option3": ("Within 1000", "-checked"),
-                   "Text3": (str(a - b), "-enabled"), "controlla": ("Check", "-enabled"),
-                   "esegui": ("Execute", "-enabled"), "pulisci": ("Clean up", "enabled")},
-                  "the right answer checked")
-
-    window.click("Azzera")
-    # first, as it lasts one second only: the next tick shows 0 min 1 s
-    window.expect({"oraggiornata": elapsed("You are working since", seconds="1", minutes="0")},
-                  "the elapsed time to restart at 0 min 1 s", timeout=3)
-    window.expect({"domande": "Questions 0", "errori": "Mistakes 0", "Frame1": None, "Frame2": "Choice",
-                   "computer": ("The pc chooses", "-checked"), "sceltamia": ("I choose", "-checked"),
-                   "Text1": (str(a), "-enabled"), "Text2": (str(b), "-enabled")}, "Set at zero")
+    play(window, [
+        ("type", units_first(a - b), {"Text3": str(a - b), "controlla": ("Check", "enabled")}),
+        ("click", "controlla", {"domande": "Questions 2", "errori": "Mistakes 1",
+                                "messGiusto": "The operation was right:  %s - %s = %s"
+                                % (number_text(a), number_text(b), number_text(a - b)),
+                                "messaggio": "Read here my comments", "Option3": ("Within 1000", "-checked"),
+                                "Text3": (str(a - b), "-enabled"), "controlla": ("Check", "-enabled"),
+                                "esegui": ("Execute", "-enabled"), "pulisci": ("Clean up", "enabled")}),
+        # the elapsed time first: the next tick shows 0 min 1 s, for one second
+        ("click", "Azzera", {"oraggiornata": elapsed("You are working since", seconds="1", minutes="0")}),
+        ("then", None, {"domande": "Questions 0", "errori": "Mistakes 0", "Frame1": None, "Frame2": "Choice",
+                        "computer": ("The pc chooses", "-checked"), "sceltamia": ("I choose", "-checked"),
+                        "Text1": (str(a), "-enabled"), "Text2": (str(b), "-enabled")}),
+    ])
 
 
 def group_child(window):
     """An exercise set by the child in Italian, with a second number refused."""
-    window.click("cmdItaliano")
-    window.expect(chosen("Italian"), "Italian")
-    window.click("sceltamia")
-    window.expect({"sceltamia": ("Scelgo io", "checked"), "Frame1": None,
-                   "Text1": ("", "enabled focused"), "Text2": ("", "-enabled"), "Text3": ("", "-enabled"),
-                   "primoaddendo": "Scrivi il primo numero", "risultato": "",
-                   "pulisci": ("Pulisci", "enabled")}, "child mode")
-    steps = [
+    play(window, [
+        ("click", "cmdItaliano", chosen("Italian")),
+        ("click", "sceltamia", {"sceltamia": ("Scelgo io", "checked"), "Frame1": None,
+                                "Text1": ("", "enabled focused"), "Text2": ("", "-enabled"),
+                                "Text3": ("", "-enabled"), "primoaddendo": "Scrivi il primo numero",
+                                "risultato": "", "pulisci": ("Pulisci", "enabled")}),
         ("type", "25", {"Text1": ("25", "enabled"), "primoaddendo": "",
                         "secondoaddendo": "Scrivi il secondo numero", "Text2": ("", "enabled")}),
         ("click", "Text2", {"Text1": ("25", "-enabled"), "Text2": ("", "focused")}),
@@ -743,23 +742,15 @@ def group_child(window):
         ("click", "pulisci", {"Text1": ("", "enabled focused"), "Text2": ("", "-enabled"),
                               "Text3": ("", "-enabled"), "messGiusto": "",
                               "primoaddendo": "Scrivi il primo numero", "secondoaddendo": "", "risultato": ""}),
-    ]
-    for action, arg, table in steps:
-        if action == "type":
-            window.s.type_text(arg)
-        else:
-            window.click(arg)
-        window.expect(table, "after %s %r" % (action, arg))
+    ])
 
 
-def road_to_range(window):
-    """English, the pc chooses, within 20: the screen with the most on it."""
-    window.click("CmdEnglish")
-    window.expect({"computer": "The pc chooses"}, "English")
-    window.click("computer")
-    window.expect({"Option2": "Within 20"}, "the range frame")
-    window.click("Option2")
-    window.expect({"risultato": "Write the result", "Text1": Match(r"\d+")}, "an exercise")
+# English, the pc chooses, within 20: the screen with the most on it.
+ROAD_TO_RANGE = [
+    ("click", "CmdEnglish", {"computer": "The pc chooses"}),
+    ("click", "computer", {"Option2": "Within 20"}),
+    ("click", "Option2", {"risultato": "Write the result", "Text1": Match(r"\d+")}),
+]
 
 
 def places(window):
@@ -794,7 +785,7 @@ def scale_run(window):
     start = places(window)
     if window.s.scale != 1:
         check_start_picture(window)
-    road_to_range(window)
+    play(window, ROAD_TO_RANGE)
     drill = places(window)
     if window.s.scale != 1:
         check_drill_picture(window, "at %d times the size" % window.s.scale)
@@ -841,16 +832,10 @@ GROUPS = {
 
 def run_dump(window):
     dump_controls(window, "start screen")
-    window.click("CmdEnglish")
-    window.expect({"computer": "The pc chooses"}, "English")
-    dump_controls(window, 'after "English"')
-    window.click("computer")
-    window.expect({"Option2": "Within 20"}, "the range frame")
-    dump_controls(window, 'after "The pc chooses"')
-    window.click("Option2")
-    window.expect({"risultato": "Write the result"}, "an exercise")
-    dump_controls(window, 'after "Within 20"')
-    dump(window.s, "the whole tree after \"Within 20\"")
+    for step, title in zip(ROAD_TO_RANGE, ('"English"', '"The pc chooses"', '"Within 20"')):
+        play(window, [step])
+        dump_controls(window, "after %s" % title)
+    dump(window.s, 'the whole tree after "Within 20"')
 
 
 def main():
