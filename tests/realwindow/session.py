@@ -13,6 +13,7 @@ import select
 import shutil
 import signal
 import subprocess
+import tempfile
 import time
 
 
@@ -166,8 +167,9 @@ class Session:
         env = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
         if self.scale != 1:
             env["QT_SCALE_FACTOR"] = str(self.scale)
+        self.app_err = tempfile.TemporaryFile()  # read on failure; a pipe could fill and block it
         self.app_proc = subprocess.Popen([self.program], env=env, stdin=subprocess.DEVNULL,
-                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                                         stdout=subprocess.DEVNULL, stderr=self.app_err)
         self.procs.append(("program", self.app_proc))
         import gi  # Debian's python3-pyatspi brings it; read after the bus exists
         gi.require_version("Atspi", "2.0")
@@ -176,8 +178,9 @@ class Session:
 
         def frame():
             if self.app_proc.poll() is not None:
+                self.app_err.seek(0)
                 raise Failure("the program ended at start with status %s: %s"
-                              % (self.app_proc.returncode, self.app_proc.stderr.read().decode()[-2000:]))
+                              % (self.app_proc.returncode, self.app_err.read().decode()[-2000:]))
             desktop = Atspi.get_desktop(0)
             for app in self.children(desktop):
                 if app.get_name() == "sottrazione":
@@ -188,17 +191,10 @@ class Session:
             return None
 
         self.frame = wait_until("the program's window on the accessibility bus", frame, timeout=15)
-        # Qt 6.4 gives AT-SPI extents in device-independent pixels, so under
+        # Qt 6.4 gives AT-SPI extents in device-independent pixels: under
         # QT_SCALE_FACTOR they are the screen's pixels divided by the factor.
-        # The window covers the screen: its width tells the ratio.
-        self.ax = 1
-        fw = wait_until("the window to cover the screen's width",
-                        lambda: self._raw_extents(self.frame)[2] or None)
-        self.ax = self.screen[0] / fw
-        try:
-            self.app.set_cache_mask(0)  # read every property afresh
-        except Exception:
-            pass
+        self.ax = self.scale
+        self.app.set_cache_mask(Atspi.Cache.NONE)  # read every property afresh
         self.origin = wait_until("the menu bar, above the client area", self._client_origin)
         wid = wait_until("the program's X window", self._x_window)
         # No window manager: give the new window the keyboard as one would.
@@ -226,8 +222,6 @@ class Session:
                 except subprocess.TimeoutExpired:
                     p.kill()
                     p.wait(timeout=5)
-            if p.stderr:
-                p.stderr.close()
         self.procs = []
 
     def program_status(self, timeout=5.0):
