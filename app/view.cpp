@@ -20,9 +20,12 @@
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QTextLayout>
 #include <qdrawutil.h>
 
+#include <cmath>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -133,6 +136,110 @@ protected:
         p.setPen(palette().color(QPalette::WindowText));
         p.drawText(text, flags, caption);
     }
+};
+
+// An AutoSize label. It measures each line of its caption when the line
+// changes, and draws it once, on the label's background, into an image that
+// every later paint copies: when the caption changes (the elapsed time, every
+// second) only the line that changed is laid out and drawn again.
+class CaptionLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    // As wide as the longest line, blanks included, and as tall as the
+    // lines, from the label's fixed top-left corner.
+    void fit()
+    {
+        if (font() != font_) {
+            lines_.clear();
+            font_ = font();
+        }
+        const QStringList texts = text().split('\n');
+        lines_.resize(static_cast<std::size_t>(texts.size()));
+        int width = 0;
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            Line& line = lines_[i];
+            if (!line.measured || line.text != texts[static_cast<qsizetype>(i)]) {
+                line.text = texts[static_cast<qsizetype>(i)];
+                line.measured = true;
+                line.layout = std::make_unique<QTextLayout>(line.text, font_, this);
+                line.layout->setCacheEnabled(true);
+                line.layout->beginLayout();
+                line.layout->createLine();
+                line.layout->endLayout();
+                line.width = qRound(line.layout->lineAt(0).horizontalAdvance());
+                line.image = QImage();
+            }
+            width = std::max(width, line.width);
+        }
+        const QFontMetrics fm(font_);
+        resize(std::max(width, 4), fm.lineSpacing() * (static_cast<int>(lines_.size()) - 1) + fm.height());
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        // A mnemonic (a label with a buddy) is QLabel's to draw.
+        if (lines_.empty() || font() != font_ || (buddy() && text().contains('&'))) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        const QPalette::ColorGroup group = !isEnabled() ? QPalette::Disabled
+                                           : isActiveWindow() ? QPalette::Active
+                                                              : QPalette::Inactive;
+        const QColor back = palette().color(group, backgroundRole());
+        const QColor fore = palette().color(group, foregroundRole());
+        const qreal dpr = devicePixelRatioF();
+        if (back != back_ || fore != fore_ || dpr != dpr_) {
+            for (Line& line : lines_)
+                line.image = QImage();
+            back_ = back;
+            fore_ = fore;
+            dpr_ = dpr;
+        }
+        // Each line on the first whole pixel below the one before, as
+        // QPainter::drawText places them.
+        const QFontMetricsF fm(font_);
+        QPainter p(this);
+        qreal y = 0;
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            if (i > 0)
+                y = std::ceil(y + fm.height() + fm.leading());
+            Line& line = lines_[i];
+            const QRect area(0, static_cast<int>(y), line.width, qCeil(fm.height()));
+            if (line.width <= 0 || !event->rect().intersects(area))
+                continue;
+            if (line.image.isNull()) {
+                if (!line.layout) {
+                    line.layout = std::make_unique<QTextLayout>(line.text, font_, this);
+                    line.layout->beginLayout();
+                    line.layout->createLine();
+                    line.layout->endLayout();
+                }
+                line.image = QImage(area.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+                line.image.setDevicePixelRatio(dpr);
+                line.image.fill(back);
+                QPainter ip(&line.image);
+                ip.setPen(fore);
+                line.layout->draw(&ip, QPointF(0, 0));
+                line.layout.reset();
+            }
+            p.drawImage(area.topLeft(), line.image);
+        }
+    }
+
+private:
+    struct Line {
+        QString text;
+        bool measured = false;
+        int width = 0;
+        std::unique_ptr<QTextLayout> layout; // until the line is drawn
+        QImage image;
+    };
+    std::vector<Line> lines_;
+    QFont font_;
+    QColor back_, fore_;
+    qreal dpr_ = 0;
 };
 
 // A picture: the image drawn pixel for pixel, scaled without smoothing.
@@ -337,7 +444,7 @@ QWidget* View::makeWidget(forms::Control& c, QWidget* parent)
         break;
     }
     case forms::Kind::Label: {
-        auto* l = new QLabel(parent);
+        QLabel* l = r.autoSize ? new CaptionLabel(parent) : new QLabel(parent);
         l->setTextFormat(Qt::PlainText);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         l->setAutoFillBackground(true);
@@ -399,23 +506,6 @@ forms::Control* View::controlFor(const QObject* widget) const
     return it == byWidget_.end() ? nullptr : it->second;
 }
 
-namespace {
-
-// An AutoSize label: as wide as its longest line, blanks included, and as
-// tall as its lines, from its fixed top-left corner.
-void fitToCaption(QLabel* l)
-{
-    const QFontMetrics fm(l->font());
-    const QStringList lines = l->text().split('\n');
-    int width = 0;
-    for (const QString& line : lines)
-        width = std::max(width, fm.horizontalAdvance(line));
-    const int height = fm.lineSpacing() * (static_cast<int>(lines.size()) - 1) + fm.height();
-    l->resize(std::max(width, 4), height);
-}
-
-} // namespace
-
 void View::showControl(Binding& b)
 {
     forms::Control& c = *b.control;
@@ -462,7 +552,7 @@ void View::showControl(Binding& b)
         auto* l = static_cast<QLabel*>(w);
         l->setText(labelCaption(c.Caption()));
         if (c.row().autoSize)
-            fitToCaption(l);
+            static_cast<CaptionLabel*>(l)->fit();
         if (QWidget* box = l->buddy())
             box->setAccessibleName(l->text());
         break;
