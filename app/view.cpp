@@ -138,17 +138,19 @@ protected:
     }
 };
 
-// An AutoSize label. It measures each line of its caption when the line
-// changes, and draws it once, on the label's background, into an image that
-// every later paint copies: when the caption changes (the elapsed time, every
-// second) only the line that changed is laid out and drawn again.
+// A label that lays out each line of its caption once, when the line
+// changes, and draws it from that layout. A line that stays as it was is
+// kept drawn, on the label's background, in an image that later paints copy.
+// Every second the clock sets two labels: only the lines that changed are
+// laid out and drawn. A caption that must wrap is QLabel's to draw.
 class CaptionLabel : public QLabel {
 public:
     using QLabel::QLabel;
 
-    // As wide as the longest line, blanks included, and as tall as the
-    // lines, from the label's fixed top-left corner.
-    void fit()
+    // Lays out the lines that changed. An AutoSize label then takes their
+    // size: as wide as the longest line, blanks included, and as tall as the
+    // lines, from its fixed top-left corner.
+    void captionChanged(bool autoSize)
     {
         if (font() != font_) {
             lines_.clear();
@@ -159,28 +161,33 @@ public:
         int width = 0;
         for (std::size_t i = 0; i < lines_.size(); ++i) {
             Line& line = lines_[i];
-            if (!line.measured || line.text != texts[static_cast<qsizetype>(i)]) {
+            if (!line.layout || line.text != texts[static_cast<qsizetype>(i)]) {
                 line.text = texts[static_cast<qsizetype>(i)];
-                line.measured = true;
                 line.layout = std::make_unique<QTextLayout>(line.text, font_, this);
                 line.layout->setCacheEnabled(true);
                 line.layout->beginLayout();
                 line.layout->createLine();
                 line.layout->endLayout();
                 line.width = qRound(line.layout->lineAt(0).horizontalAdvance());
+                line.drawn = false;
                 line.image = QImage();
             }
             width = std::max(width, line.width);
         }
-        const QFontMetrics fm(font_);
-        resize(std::max(width, 4), fm.lineSpacing() * (static_cast<int>(lines_.size()) - 1) + fm.height());
+        if (autoSize) {
+            const QFontMetrics fm(font_);
+            resize(std::max(width, 4), fm.lineSpacing() * (static_cast<int>(lines_.size()) - 1) + fm.height());
+        }
     }
 
 protected:
     void paintEvent(QPaintEvent* event) override
     {
-        // A mnemonic (a label with a buddy) is QLabel's to draw.
-        if (lines_.empty() || font() != font_ || (buddy() && text().contains('&'))) {
+        // A mnemonic (a label with a buddy) and a line to wrap are QLabel's.
+        bool own = !lines_.empty() && font() == font_ && !(buddy() && text().contains('&'));
+        for (const Line& line : lines_)
+            own = own && !(wordWrap() && line.width > width());
+        if (!own) {
             QLabel::paintEvent(event);
             return;
         }
@@ -201,6 +208,7 @@ protected:
         // QPainter::drawText places them.
         const QFontMetricsF fm(font_);
         QPainter p(this);
+        p.setPen(fore);
         qreal y = 0;
         for (std::size_t i = 0; i < lines_.size(); ++i) {
             if (i > 0)
@@ -209,31 +217,28 @@ protected:
             const QRect area(0, static_cast<int>(y), line.width, qCeil(fm.height()));
             if (line.width <= 0 || !event->rect().intersects(area))
                 continue;
-            if (line.image.isNull()) {
-                if (!line.layout) {
-                    line.layout = std::make_unique<QTextLayout>(line.text, font_, this);
-                    line.layout->beginLayout();
-                    line.layout->createLine();
-                    line.layout->endLayout();
-                }
+            if (line.drawn && line.image.isNull()) {
                 line.image = QImage(area.size() * dpr, QImage::Format_ARGB32_Premultiplied);
                 line.image.setDevicePixelRatio(dpr);
                 line.image.fill(back);
                 QPainter ip(&line.image);
                 ip.setPen(fore);
                 line.layout->draw(&ip, QPointF(0, 0));
-                line.layout.reset();
             }
-            p.drawImage(area.topLeft(), line.image);
+            if (line.image.isNull())
+                line.layout->draw(&p, area.topLeft());
+            else
+                p.drawImage(area.topLeft(), line.image);
+            line.drawn = true;
         }
     }
 
 private:
     struct Line {
         QString text;
-        bool measured = false;
         int width = 0;
-        std::unique_ptr<QTextLayout> layout; // until the line is drawn
+        std::unique_ptr<QTextLayout> layout;
+        bool drawn = false; // drawn once as it is: the next paint keeps it in the image
         QImage image;
     };
     std::vector<Line> lines_;
@@ -444,7 +449,7 @@ QWidget* View::makeWidget(forms::Control& c, QWidget* parent)
         break;
     }
     case forms::Kind::Label: {
-        QLabel* l = r.autoSize ? new CaptionLabel(parent) : new QLabel(parent);
+        auto* l = new CaptionLabel(parent);
         l->setTextFormat(Qt::PlainText);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         l->setAutoFillBackground(true);
@@ -551,8 +556,7 @@ void View::showControl(Binding& b)
     case forms::Kind::Label: {
         auto* l = static_cast<QLabel*>(w);
         l->setText(labelCaption(c.Caption()));
-        if (c.row().autoSize)
-            static_cast<CaptionLabel*>(l)->fit();
+        static_cast<CaptionLabel*>(l)->captionChanged(c.row().autoSize);
         if (QWidget* box = l->buddy())
             box->setAccessibleName(l->text());
         break;
