@@ -79,7 +79,7 @@ class Window:
         children = [self.s.screen_rect(n) for n, r in self.layout.rows.items() if r["container"] == name]
         cands = [(x + w // 2, y + h // 2)] + [(x + 4 * self.s.scale, y + h * k // 8) for k in range(1, 8)]
         for px, py in cands:
-            if not any(cx <= px < cx + cw and cy <= py < cy + ch for cx, cy, cw, ch in children):
+            if not any(inside(px, py, r) for r in children):
                 return px, py
         raise Failure("no free point inside %s" % name)
 
