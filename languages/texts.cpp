@@ -66,18 +66,7 @@ void sottrazione::spagnoloSi() { ran("spagnoloSi"); applyLanguage(*this, Lingua:
 
 void sottrazione::assegnaInizio()
 {
-    controlla.setCaption(testoControlla);
-    esegui.setCaption(testoEsegui);
-    Label5.setCaption(testoIstruzioni);
-    Label4.setCaption(testoTitolo);
-    errori.setCaption(testoErrori0);
-    domande.setCaption(testoDomande0);
-    Azzera.setCaption(testoAzzera);
-    pulisci.setCaption(testoPulisci);
-    Frame2.setCaption(testoScelta);
-    Frame1.setCaption(testoSceglieIlPc);
-    sceltamia.setCaption(testoScelgoIo);
-    computer.setCaption(testoSceglieIlPc);
+    captionsFromSlots();
     Option1.setCaption(testoEntro10);
     Option2.setCaption(testoEntro20);
     Option3.setCaption(testoEntro1000);

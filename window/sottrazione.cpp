@@ -157,6 +157,12 @@ void sottrazione::Form_Load()
     controlla.setEnabled(false);
     esegui.setEnabled(false);
     Frame2.setVisible(false);
+    captionsFromSlots();
+}
+
+// The twelve captions that start-up and every language choice take from the slots.
+void sottrazione::captionsFromSlots()
+{
     controlla.setCaption(testoControlla);
     esegui.setCaption(testoEsegui);
     Label5.setCaption(testoIstruzioni);

@@ -152,6 +152,7 @@ public:
 
 private:
     void ran(const char* handler) const;
+    void captionsFromSlots();
     void keyFilter(std::int16_t& key);
     void languageChosen(void (sottrazione::*fill)(), bool resetFirst);
     Environment env_;
