@@ -45,9 +45,9 @@ const FigureInfo infos[FigureCount] = {
     {"vmhwm_mib", "VmHWM at +3 s, MiB", 1.15},
     {"rssanon_mib", "RssAnon at +3 s, MiB", 1.15},
     {"switch_ms", "click to panel gone, ms", 0},
-    {"idle_cpu_ms", "idle CPU ms / 20 s", 1.25},
-    {"idle_wakeups", "wake-ups / 20 s", 1.25},
-    {"idle_involuntary", "preempted / 20 s", 0},
+    {"idle_cpu_ms", "idle CPU, ms", 1.25},
+    {"idle_wakeups", "wake-ups", 1.25},
+    {"idle_involuntary", "preempted", 0},
     {"repaint_rects_s", "repaint rects / s", 0},
     {"repaint_px_s", "repaint pixels / s", 0},
     {"outside_px_s", "  outside tick labels", 0},
@@ -171,6 +171,8 @@ std::string num(double v)
 
 std::string cell(const Spread& s)
 {
+    if (std::isnan(s.median))
+        return "-";
     return num(s.median) + " (" + num(s.min) + "-" + num(s.max) + ")";
 }
 
@@ -286,6 +288,8 @@ int main(int argc, char** argv)
                "ratio_median,ratio_min,ratio_max,goal,met\n";
         std::printf("\nload: before %s, highest 1-min %.2f, after %s\n", loadBefore.c_str(), loadMax,
                     loadAfter.c_str());
+        std::printf("idle figures over %.0f s after the click on English, memory 3 s after the first paint\n",
+                    settings.idleMs / 1000);
         std::printf("%-24s %-24s %-24s %-20s %-10s %s\n", "figure: median (min-max)", "ours", "floor (minimal Qt)",
                     "ours / floor", "goal", "ours before");
         bool allMet = true;
