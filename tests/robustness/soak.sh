@@ -70,7 +70,7 @@ clock_pixels() { import -silent -window root -crop 260x90+560+0 -depth 8 rgb:- 2
 
 # The exit button, in screen pixels, with a margin: from the layout (9720, 6600
 # twips, 1815 x 615) plus the menu bar, which is less than 40 pixels high.
-in_exit_button() { [ "$1" -ge 630 ] && [ "$1" -le 790 ] && [ "$2" -ge 420 ] && [ "$2" -le 500 ]; }
+in_exit_button() { [ "$1" -ge 630 ] && [ "$1" -le 790 ] && [ "$2" -ge 420 ] && [ "$2" -le 515 ]; }
 
 keys=(0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 BackSpace comma period Delete Tab shift+Tab Left Right
       Home End shift+Home shift+End a x minus plus ctrl+a ctrl+c ctrl+x ctrl+v Escape Menu F1 Up Down
@@ -80,8 +80,12 @@ one_action() {
     local r=$((RANDOM % 100))
     if [ $r -lt 40 ]; then
         local x y
+        # Mostly where the controls are (the menu bar, the drill, the mode
+        # frame, the bottom buttons), now and then anywhere.
+        local w=820 h=520
+        [ $((RANDOM % 8)) = 0 ] && w=1024 h=768
         while :; do
-            x=$((RANDOM % 1024)) y=$((RANDOM % 768))
+            x=$((RANDOM % w)) y=$((RANDOM % h))
             in_exit_button $x $y || break
         done
         batch+="mousemove $x $y click 1 "
