@@ -139,10 +139,10 @@ protected:
 };
 
 // A label that lays out each line of its caption once, when the line
-// changes, and keeps it drawn, on the label's background, in an image that
-// paints copy. A line that changed is drawn again from its first character
-// that changed: every second the clock sets two labels, and only the digits
-// that moved are drawn. A caption that must wrap is QLabel's to draw.
+// changes, and draws it from that layout. A line that stays as it was is
+// kept drawn, on the label's background, in an image that later paints copy.
+// Every second the clock sets two labels: only the lines that changed are
+// laid out and drawn. A caption that must wrap is QLabel's to draw.
 class CaptionLabel : public QLabel {
 public:
     using QLabel::QLabel;
@@ -169,6 +169,8 @@ public:
                 line.layout->createLine();
                 line.layout->endLayout();
                 line.width = qRound(line.layout->lineAt(0).horizontalAdvance());
+                line.drawn = false;
+                line.image = QImage();
             }
             width = std::max(width, line.width);
         }
@@ -215,9 +217,19 @@ protected:
             const QRect area(0, static_cast<int>(y), line.width, qCeil(fm.height()));
             if (line.width <= 0 || !event->rect().intersects(area))
                 continue;
-            if (line.image.isNull() || line.imageText != line.text)
-                draw(line, area.size(), back, fore, dpr);
-            p.drawImage(area.topLeft(), line.image);
+            if (line.drawn && line.image.isNull()) {
+                line.image = QImage(area.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+                line.image.setDevicePixelRatio(dpr);
+                line.image.fill(back);
+                QPainter ip(&line.image);
+                ip.setPen(fore);
+                line.layout->draw(&ip, QPointF(0, 0));
+            }
+            if (line.image.isNull())
+                line.layout->draw(&p, area.topLeft());
+            else
+                p.drawImage(area.topLeft(), line.image);
+            line.drawn = true;
         }
     }
 
@@ -226,39 +238,9 @@ private:
         QString text;
         int width = 0;
         std::unique_ptr<QTextLayout> layout;
-        QImage image;      // the line as it was last drawn,
-        QString imageText; // when its text was this
+        bool drawn = false; // drawn once as it is: the next paint keeps it in the image
+        QImage image;
     };
-
-    // The line's image made anew. What lies left of the character before the
-    // first one that changed is taken from the image as it was: the same
-    // characters, laid out in the same places, drew it.
-    void draw(Line& line, const QSize& size, const QColor& back, const QColor& fore, qreal dpr)
-    {
-        qreal keep = 0;
-        if (!line.image.isNull() && layoutDirection() == Qt::LeftToRight && !line.text.isRightToLeft()) {
-            qsizetype same = 0;
-            while (same < line.text.size() && same < line.imageText.size() && line.text[same] == line.imageText[same])
-                ++same;
-            if (same >= 2)
-                keep = std::floor(line.layout->lineAt(0).cursorToX(static_cast<int>(same - 1)));
-        }
-        QImage image(size * dpr, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(dpr);
-        image.fill(back);
-        QPainter ip(&image);
-        if (keep > 0) {
-            ip.drawImage(QRectF(0, 0, keep, size.height()), line.image,
-                         QRectF(0, 0, keep * dpr, size.height() * dpr));
-            ip.setClipRect(QRectF(keep, 0, size.width() - keep, size.height()));
-        }
-        ip.setPen(fore);
-        line.layout->draw(&ip, QPointF(0, 0));
-        ip.end();
-        line.image = std::move(image);
-        line.imageText = line.text;
-    }
-
     std::vector<Line> lines_;
     QFont font_;
     QColor back_, fore_;
