@@ -1,0 +1,247 @@
+// The window exposed to the page (embind). The page reads the layout once,
+// forwards every input to the window's user's side, and after each input asks
+// which controls' revisions moved and shows their state. Nothing here decides
+// anything about the drill.
+//
+// Controls are addressed by their index in the window's stacking order
+// (Window::controls()); caret positions cross this boundary in UTF-16 units,
+// as the page's text fields count them.
+#include "compat.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <memory>
+#include <string>
+
+using emscripten::val;
+
+namespace {
+
+const char* kindName(forms::Kind k)
+{
+    switch (k) {
+    case forms::Kind::Frame: return "Frame";
+    case forms::Kind::CommandButton: return "CommandButton";
+    case forms::Kind::TextBox: return "TextBox";
+    case forms::Kind::Label: return "Label";
+    case forms::Kind::OptionButton: return "OptionButton";
+    case forms::Kind::Picture: return "Picture";
+    case forms::Kind::Timer: return "Timer";
+    case forms::Kind::MenuEntry: return "MenuEntry";
+    }
+    return "";
+}
+
+val colour(std::int32_t c) { return c < 0 ? val::null() : val(c); }
+
+val strings(const std::vector<std::string>& list)
+{
+    val a = val::array();
+    for (const std::string& s : list)
+        a.call<void>("push", s);
+    return a;
+}
+
+// One of the pictures of the layout: its size, its rows of palette letters
+// ('.' transparent) and the palette as { letter: 0xRRGGBB }.
+val pixelArt(const std::string& name)
+{
+    const forms::PixelArt* art = web::pictureNamed(name);
+    if (!art)
+        return val::null();
+    val o = val::object();
+    o.set("width", art->width);
+    o.set("height", art->height);
+    o.set("rows", strings(art->rows));
+    val palette = val::object();
+    for (const auto& [letter, rgb] : art->palette)
+        palette.set(std::string(1, letter), rgb);
+    o.set("palette", palette);
+    return o;
+}
+
+class WebWindow {
+public:
+    // The screen's size in CSS pixels: the window fills it, as on the desktop.
+    WebWindow(int screenWidth, int screenHeight)
+    {
+        Environment env = Environment::standard();
+        env.screenWidth = screenWidth * forms::twipsPerPixel;
+        env.screenHeight = screenHeight * forms::twipsPerPixel;
+        core_ = std::make_unique<sottrazione>(env);
+    }
+
+    int count() const { return static_cast<int>(core_->controls().size()); }
+
+    int indexOf(const forms::Control* c) const
+    {
+        const auto& all = core_->controls();
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (all[i] == c)
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    // What the layout says of control i; it never changes.
+    val layout(int i) const
+    {
+        const forms::Control& c = at(i);
+        const forms::LayoutRow& r = c.row();
+        val o = val::object();
+        o.set("index", i);
+        o.set("name", c.name());
+        o.set("kind", std::string(kindName(c.kind())));
+        o.set("container", indexOf(c.container()));
+        o.set("windowed", forms::isWindowed(c.kind()));
+        o.set("left", r.left);
+        o.set("top", r.top);
+        o.set("width", r.width);
+        o.set("height", r.height);
+        o.set("background", colour(r.background));
+        o.set("foreground", colour(r.foreground));
+        o.set("family", r.font.family ? val(std::string(r.font.family)) : val::null());
+        o.set("points", r.font.points > 0 ? r.font.points : forms::defaultFontPoints);
+        o.set("bold", r.font.bold);
+        o.set("italic", r.font.italic);
+        o.set("underline", r.font.underline);
+        o.set("autoSize", r.autoSize);
+        return o;
+    }
+
+    // The window's own rows: caption, tab order, menu bar.
+    val form() const
+    {
+        val o = val::object();
+        o.set("caption", core_->Caption());
+        o.set("twipsPerPixel", forms::twipsPerPixel);
+        std::vector<std::string> tab;
+        for (const forms::Control* c : core_->tabOrder())
+            tab.push_back(c->name());
+        o.set("tabOrder", strings(tab));
+        val menu = val::array();
+        for (const forms::MenuRow& m : forms::menuRows()) {
+            val e = val::object();
+            e.set("name", std::string(m.name));
+            e.set("caption", std::string(m.caption));
+            e.set("index", indexOf(core_->find(m.name)));
+            menu.call<void>("push", e);
+        }
+        o.set("menu", menu);
+        return o;
+    }
+
+    // Revisions fit a double exactly well past any session's length.
+    double revision(int i) const { return static_cast<double>(at(i).revision()); }
+    double geometryRevision() const { return static_cast<double>(core_->revision()); }
+
+    // What control i shows now.
+    val state(int i) const
+    {
+        const forms::Control& c = at(i);
+        val o = val::object();
+        o.set("visible", c.Visible());
+        o.set("enabled", c.Enabled());
+        o.set("takesInput", c.takesInput());
+        o.set("caption", c.Caption());
+        switch (c.kind()) {
+        case forms::Kind::OptionButton:
+            o.set("value", static_cast<const forms::OptionButton&>(c).Value());
+            break;
+        case forms::Kind::TextBox: {
+            const auto& box = static_cast<const forms::TextBox&>(c);
+            o.set("text", box.Text());
+            const int a = box.caret() == box.selStart() ? box.selStart() + box.selLength() : box.selStart();
+            o.set("anchor", web::toUtf16(box, a));
+            o.set("caret", web::toUtf16(box, box.caret()));
+            break;
+        }
+        case forms::Kind::Timer:
+            o.set("interval", static_cast<const forms::Timer&>(c).Interval());
+            break;
+        default:
+            break;
+        }
+        return o;
+    }
+
+    int focus() const { return indexOf(core_->focus()); }
+    bool unloaded() const { return core_->unloaded(); }
+    int width() const { return core_->Width(); }
+    int height() const { return core_->Height(); }
+
+    // The selection of the focused box, for the clipboard.
+    std::string selectedText() const
+    {
+        const forms::TextBox* box = focusedBox();
+        return box ? web::selectedText(*box) : std::string();
+    }
+
+    // The user's side, one call for each kind of input.
+    void load() { core_->load(); }
+    void show() { core_->show(); }
+    void click(int i) { core_->click(at(i)); }
+    void type(int codePoint) { web::type(*core_, static_cast<char32_t>(codePoint)); }
+    void typeText(const std::string& utf8) { web::typeText(*core_, utf8); }
+    void tab(bool backwards) { core_->tab(backwards); }
+    void paste(const std::string& utf8) { core_->paste(utf8); }
+    void deleteForward() { core_->deleteForward(); }
+    void cut() { core_->cut(); }
+    // 0 Left, 1 Right, 2 Home, 3 End.
+    void caretKey(int key, bool extend) { web::caretKey(*core_, key, extend); }
+    void selectAll() { web::selectAll(*core_); }
+    // The caret (and, extending, the selection) at a UTF-16 position of the focused box.
+    void moveCaretUnits(int units, bool extend)
+    {
+        if (const forms::TextBox* box = focusedBox())
+            core_->moveCaret(web::fromUtf16(*box, units), extend);
+    }
+    void focusFromOutside(int i) { web::focusFromOutside(*core_, at(i)); }
+    void tick() { core_->tick(); }
+    void close() { core_->close(); }
+
+private:
+    forms::Control& at(int i) const { return *core_->controls().at(static_cast<std::size_t>(i)); }
+    const forms::TextBox* focusedBox() const
+    {
+        const forms::Control* f = core_->focus();
+        return f && f->kind() == forms::Kind::TextBox ? static_cast<const forms::TextBox*>(f) : nullptr;
+    }
+
+    std::unique_ptr<sottrazione> core_;
+};
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(sottrazione_web)
+{
+    emscripten::function("pixelArt", &pixelArt);
+    emscripten::class_<WebWindow>("WebWindow")
+        .constructor<int, int>()
+        .function("count", &WebWindow::count)
+        .function("layout", &WebWindow::layout)
+        .function("form", &WebWindow::form)
+        .function("revision", &WebWindow::revision)
+        .function("geometryRevision", &WebWindow::geometryRevision)
+        .function("state", &WebWindow::state)
+        .function("focus", &WebWindow::focus)
+        .function("unloaded", &WebWindow::unloaded)
+        .function("width", &WebWindow::width)
+        .function("height", &WebWindow::height)
+        .function("selectedText", &WebWindow::selectedText)
+        .function("load", &WebWindow::load)
+        .function("show", &WebWindow::show)
+        .function("click", &WebWindow::click)
+        .function("type", &WebWindow::type)
+        .function("typeText", &WebWindow::typeText)
+        .function("tab", &WebWindow::tab)
+        .function("paste", &WebWindow::paste)
+        .function("deleteForward", &WebWindow::deleteForward)
+        .function("cut", &WebWindow::cut)
+        .function("caretKey", &WebWindow::caretKey)
+        .function("selectAll", &WebWindow::selectAll)
+        .function("moveCaretUnits", &WebWindow::moveCaretUnits)
+        .function("focusFromOutside", &WebWindow::focusFromOutside)
+        .function("tick", &WebWindow::tick)
+        .function("close", &WebWindow::close);
+}
