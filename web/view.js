@@ -1,0 +1,432 @@
+// The web view of the drill: the counterpart of app/. One element per control,
+// placed from the window's layout rows; every input goes to the window's
+// user's side (WebWindow in bindings.cpp); after each input the page shows the
+// state of the controls whose revision moved. Nothing here decides anything
+// about the drill.
+"use strict";
+
+(function () {
+  const TWIPS = 15; // twips to a CSS pixel
+  // The prompt label beside each number box names the box.
+  const PROMPTS = { Text1: "primoaddendo", Text2: "secondoaddendo", Text3: "risultato" };
+  const ARROW_NAME = "\u2190";
+  const CARET_KEYS = { ArrowLeft: 0, ArrowRight: 1, Home: 2, End: 3 };
+
+  const unsupported = document.getElementById("unsupported");
+  if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
+    unsupported.hidden = false;
+    return;
+  }
+
+  const client = document.getElementById("client");
+  const menubar = document.getElementById("menubar");
+  const announcer = document.getElementById("announce");
+
+  let core = null;        // the window (WebWindow)
+  let rows = [];          // layout of each control, by index
+  let elements = [];      // element of each control, or null
+  let shown = [];         // revision last shown, by index
+  let syncing = false;    // the page itself is moving the focus or the caret
+  let timer = 0;          // the page's interval for the window's timer
+  let clockHeld = false;  // tests drive the clock through the hook
+  let ended = false;
+
+  const px = (twips) => Math.trunc(twips / TWIPS) + "px";
+  const css = (rgb) => "#" + rgb.toString(16).padStart(6, "0");
+  const labelText = (s) => s.replace(/\r\n?/g, "\n");
+
+  // ---- Building the controls from the layout ---------------------------------
+
+  function drawPicture(canvas, art) {
+    canvas.width = art.width;
+    canvas.height = art.height;
+    const ctx = canvas.getContext("2d");
+    const img = ctx.createImageData(art.width, art.height);
+    for (let y = 0; y < art.height; y++)
+      for (let x = 0; x < art.width; x++) {
+        const ch = art.rows[y][x];
+        if (ch === ".") continue;
+        const rgb = art.palette[ch], o = (y * art.width + x) * 4;
+        img.data[o] = (rgb >> 16) & 255;
+        img.data[o + 1] = (rgb >> 8) & 255;
+        img.data[o + 2] = rgb & 255;
+        img.data[o + 3] = 255;
+      }
+    ctx.putImageData(img, 0, 0);
+  }
+
+  function makeElement(r, arrow) {
+    let el;
+    switch (r.kind) {
+      case "Frame": {
+        el = document.createElement("div");
+        el.className = "c frame";
+        const border = document.createElement("div");
+        border.className = "border";
+        const caption = document.createElement("span");
+        caption.className = "caption";
+        caption.id = "caption-" + r.index;
+        el.append(border, caption);
+        break;
+      }
+      case "CommandButton":
+        el = document.createElement("button");
+        el.type = "button";
+        el.className = "c" + (r.background !== null ? " face" : "");
+        break;
+      case "TextBox":
+        el = document.createElement("input");
+        el.type = "text";
+        el.className = "c";
+        el.autocomplete = "off";
+        el.spellcheck = false;
+        el.setAttribute("autocapitalize", "off");
+        el.setAttribute("autocorrect", "off");
+        break;
+      case "OptionButton": {
+        el = document.createElement("div");
+        el.className = "c option";
+        el.setAttribute("role", "radio");
+        el.append(document.createElement("span"));
+        break;
+      }
+      case "Label":
+        el = document.createElement("div");
+        el.className = "c label" + (r.autoSize ? " auto" : "");
+        break;
+      case "Picture":
+        el = document.createElement("canvas");
+        el.className = "c";
+        el.setAttribute("role", "img");
+        el.setAttribute("aria-label", ARROW_NAME);
+        drawPicture(el, arrow);
+        break;
+      default:
+        return null; // the timer and the menu entries are not drawn here
+    }
+    el.id = "c-" + r.name;
+    el.dataset.name = r.name;
+    const s = el.style;
+    s.left = px(r.left);
+    s.top = px(r.top);
+    if (!(r.kind === "Label" && r.autoSize)) {
+      s.width = px(r.width);
+      s.height = px(r.height);
+    }
+    if (r.background !== null) s.backgroundColor = css(r.background);
+    if (r.foreground !== null) s.color = css(r.foreground);
+    s.fontSize = Math.round((r.points * 4) / 3) + "px"; // 96 pixels to the inch
+    s.fontWeight = r.bold ? "700" : "400";
+    s.fontStyle = r.italic ? "italic" : "normal";
+    if (r.underline) s.textDecoration = "underline";
+    if (r.kind !== "Label" && r.kind !== "Frame") el.tabIndex = -1; // Tab is the window's
+    return el;
+  }
+
+  function build() {
+    const form = core.form();
+    document.title = form.caption;
+    const arrow = Module.pixelArt("arrow");
+    const n = core.count();
+    for (let i = 0; i < n; i++) {
+      const r = core.layout(i);
+      rows.push(r);
+      const el = makeElement(r, arrow);
+      elements.push(el);
+      shown.push(-1);
+      if (!el) continue;
+      // Stacking: within a container the first row on top, and every label
+      // beneath every windowed control.
+      el.style.zIndex = String((r.windowed ? n : 0) + (n - i));
+      (r.container >= 0 ? elements[r.container] : client).append(el);
+      wire(i, el);
+    }
+    for (const [box, label] of Object.entries(PROMPTS)) {
+      const b = byName(box), l = byName(label);
+      if (b && l) b.setAttribute("aria-labelledby", l.id);
+    }
+    for (const r of rows)
+      if (r.kind === "Frame" && rows.some((o) => o.container === r.index && o.kind === "OptionButton")) {
+        elements[r.index].setAttribute("role", "radiogroup");
+        elements[r.index].setAttribute("aria-labelledby", "caption-" + r.index);
+      }
+    for (const m of form.menu) {
+      const b = document.createElement("button");
+      b.type = "button";
+      b.tabIndex = -1;
+      b.setAttribute("role", "menuitem");
+      b.id = "m-" + m.name;
+      b.textContent = m.caption;
+      b.addEventListener("mousedown", (e) => e.preventDefault()); // the focus stays where the window has it
+      b.addEventListener("click", () => input(() => core.click(m.index)));
+      menubar.append(b);
+    }
+  }
+
+  function byName(name) {
+    const i = rows.findIndex((r) => r.name === name);
+    return i >= 0 ? elements[i] : null;
+  }
+
+  // ---- Showing the window's state ---------------------------------------------
+
+  function showControl(i) {
+    const r = rows[i], st = core.state(i), el = elements[i];
+    if (r.kind === "Timer") {
+      runTimer(st.interval);
+      return;
+    }
+    if (!el) return;
+    el.hidden = !st.visible;
+    switch (r.kind) {
+      case "Frame":
+        el.querySelector(".caption").textContent = st.caption;
+        el.querySelector(".border").style.top = st.caption ? "0.6em" : "0";
+        el.classList.toggle("disabled", !st.enabled);
+        break;
+      case "CommandButton":
+        el.textContent = st.caption;
+        el.disabled = !st.enabled;
+        break;
+      case "OptionButton":
+        el.firstChild.textContent = st.caption;
+        el.setAttribute("aria-checked", String(st.value));
+        el.setAttribute("aria-disabled", String(!st.enabled));
+        break;
+      case "Label":
+        el.textContent = labelText(st.caption);
+        el.classList.toggle("disabled", !st.enabled);
+        break;
+      case "TextBox":
+        el.disabled = !st.enabled;
+        if (el.value !== st.text) el.value = st.text;
+        el.setSelectionRange(Math.min(st.anchor, st.caret), Math.max(st.anchor, st.caret),
+                             st.caret < st.anchor ? "backward" : "forward");
+        break;
+    }
+  }
+
+  function sync() {
+    if (ended) return;
+    syncing = true;
+    try {
+      for (let i = 0; i < rows.length; i++) {
+        const rev = core.revision(i);
+        if (rev !== shown[i]) {
+          shown[i] = rev;
+          showControl(i);
+        }
+      }
+      const f = core.focus();
+      const el = f >= 0 ? elements[f] : null;
+      if (el && document.activeElement !== el) el.focus({ preventScroll: true });
+      else if (!el && client.contains(document.activeElement)) document.activeElement.blur();
+    } finally {
+      syncing = false;
+    }
+    narrate();
+    if (core.unloaded()) end();
+  }
+
+  // NARRATION HOOK: once the window tells what to say after an input (and a
+  // description of the focused answer box), announce it here through the
+  // live region and aria-describedby. Until then the page announces nothing
+  // of its own: it has no drill texts to choose from.
+  function narrate() {
+    if (typeof core.narration !== "function") return;
+    const text = core.narration();
+    if (text) announcer.textContent = text;
+  }
+
+  // One input: the window acts, then the page shows what moved.
+  function input(act) {
+    if (ended || !core) return;
+    act();
+    sync();
+  }
+
+  function runTimer(interval) {
+    clearInterval(timer);
+    timer = 0;
+    if (interval > 0 && !clockHeld) timer = setInterval(() => input(() => core.tick()), interval);
+  }
+
+  // The program ends: the page leaves full screen and shows that it is over.
+  function end() {
+    ended = true;
+    clearInterval(timer);
+    if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(() => {});
+    menubar.hidden = true;
+    client.hidden = true;
+    client.replaceChildren();
+    document.getElementById("closed").hidden = false;
+  }
+
+  // ---- Input --------------------------------------------------------------------
+
+  function focusedKind() {
+    const f = core.focus();
+    return f >= 0 ? rows[f].kind : null;
+  }
+
+  function wire(i, el) {
+    const kind = rows[i].kind;
+    // Focus given from outside the window's own moves (a press on a button, an
+    // assistive tool): the window decides, the page shows its answer.
+    el.addEventListener("focus", () => {
+      if (!syncing && core.focus() !== i) input(() => core.focusFromOutside(i));
+    });
+    if (kind === "TextBox") {
+      wireBox(i, el);
+    } else if (kind !== "Label" && kind !== "Frame") {
+      el.addEventListener("click", () => input(() => core.click(i)));
+    }
+  }
+
+  // A box: the browser places the caret where the mouse presses and drags; the
+  // window then takes that caret and selection as its own.
+  let pressedBox = -1;
+  function wireBox(i, el) {
+    el.addEventListener("mousedown", (e) => {
+      if (e.button !== 0) return;
+      core.click(i);
+      if (core.focus() === i) {
+        pressedBox = i;
+      } else {
+        e.preventDefault();
+        sync();
+      }
+    });
+    el.addEventListener("beforeinput", (e) => {
+      const t = e.inputType;
+      if (t === "insertCompositionText") return; // composing: the commit comes with compositionend
+      e.preventDefault();
+      if (t === "insertText" || t === "insertReplacementText") {
+        const text = e.data !== null ? e.data : e.dataTransfer ? e.dataTransfer.getData("text/plain") : "";
+        input(() => core.typeText(text));
+      } else if (t.startsWith("delete") && t.endsWith("Backward")) {
+        input(() => core.type(8));
+      } else if (t.startsWith("delete") && t.endsWith("Forward")) {
+        input(() => core.deleteForward());
+      } else if (t === "insertLineBreak" || t === "insertParagraph") {
+        input(() => core.type(13));
+      }
+      // Pastes and cuts come through their own events; drops and undo do nothing.
+    });
+    el.addEventListener("compositionend", (e) => {
+      const text = e.data || "";
+      // The box shows the window's text again once the browser is done with its own.
+      setTimeout(() => {
+        shown[i] = -1;
+        input(() => core.typeText(text));
+      }, 0);
+    });
+    el.addEventListener("drop", (e) => e.preventDefault());
+  }
+
+  document.addEventListener("mouseup", () => {
+    if (pressedBox < 0) return;
+    const i = pressedBox, el = elements[i];
+    pressedBox = -1;
+    if (core.focus() !== i) return;
+    const back = el.selectionDirection === "backward";
+    const anchor = back ? el.selectionEnd : el.selectionStart;
+    const caret = back ? el.selectionStart : el.selectionEnd;
+    input(() => {
+      core.moveCaretUnits(anchor, false);
+      core.moveCaretUnits(caret, true);
+    });
+  }, true);
+
+  document.addEventListener("keydown", (e) => {
+    if (!core || ended || e.isComposing || e.keyCode === 229) return;
+    const ctrl = e.ctrlKey || e.metaKey;
+    const box = focusedKind() === "TextBox";
+    const key = e.key;
+    let act = null;
+    if (key === "Tab") act = () => core.tab(e.shiftKey);
+    else if (key in CARET_KEYS && !ctrl && !e.altKey) act = () => core.caretKey(CARET_KEYS[key], e.shiftKey);
+    else if (key === "Backspace") act = () => core.type(8);
+    else if (key === "Delete") act = () => core.deleteForward();
+    else if (key === "Enter") act = () => core.type(13);
+    else if (key === "Escape") act = () => core.type(27);
+    else if (ctrl && !e.altKey && key.toLowerCase() === "a") act = () => core.selectAll();
+    else if (ctrl && !e.altKey && "cxv".includes(key.toLowerCase())) return; // copy, cut, paste events follow
+    else if (key === " " && !box) act = () => core.type(32);
+    else if (!box && !ctrl && !e.altKey && [...key].length === 1) act = () => core.typeText(key);
+    else if (ctrl && !e.altKey && "zy".includes(key.toLowerCase())) act = () => {}; // no undo: not the box's
+    if (!act) return; // characters into a box arrive as beforeinput; other keys are the browser's
+    e.preventDefault();
+    input(act);
+  }, true);
+
+  // Space and Enter act on keydown only: a button must not also press itself.
+  document.addEventListener("keyup", (e) => {
+    if (core && (e.key === " " || e.key === "Enter")) e.preventDefault();
+  }, true);
+
+  document.addEventListener("paste", (e) => {
+    if (!core || ended) return;
+    e.preventDefault();
+    const text = e.clipboardData ? e.clipboardData.getData("text/plain") : "";
+    input(() => core.paste(text));
+  }, true);
+
+  function copySelection(e, cut) {
+    if (!core || ended || focusedKind() !== "TextBox") return;
+    e.preventDefault();
+    const text = core.selectedText();
+    if (!text) return;
+    e.clipboardData.setData("text/plain", text);
+    if (cut) input(() => core.cut());
+  }
+  document.addEventListener("copy", (e) => copySelection(e, false), true);
+  document.addEventListener("cut", (e) => copySelection(e, true), true);
+
+  // Full screen on the first gesture, as the desktop window fills the screen.
+  function fullScreenOnce() {
+    document.removeEventListener("pointerdown", fullScreenOnce, true);
+    document.removeEventListener("keydown", fullScreenOnce, true);
+    const root = document.documentElement;
+    if (!document.fullscreenElement && root.requestFullscreen) root.requestFullscreen().catch(() => {});
+  }
+  document.addEventListener("pointerdown", fullScreenOnce, true);
+  document.addEventListener("keydown", fullScreenOnce, true);
+
+  // ---- Start ------------------------------------------------------------------
+
+  let Module = null;
+  function start(module) {
+    Module = module;
+    core = new Module.WebWindow(window.innerWidth, window.innerHeight);
+    build();
+    menubar.hidden = false;
+    client.hidden = false;
+    core.load();
+    sync();
+    core.show();
+    sync();
+    // For tests: the clock held still and ticked on request, and the window's state.
+    window.sottrazione = {
+      holdClock() { clockHeld = true; runTimer(0); },
+      tick() { input(() => core.tick()); },
+      state(name) { const i = rows.findIndex((r) => r.name === name); return i >= 0 ? core.state(i) : null; },
+      focus() { const f = core.focus(); return f >= 0 ? rows[f].name : null; },
+    };
+    document.documentElement.dataset.ready = "true";
+  }
+
+  function fail(error) {
+    unsupported.hidden = false;
+    console.error(error);
+  }
+
+  const script = document.createElement("script");
+  script.src = "sottrazione.js";
+  script.onload = () => createSottrazione().then(start, fail);
+  script.onerror = fail;
+  document.head.append(script);
+
+  if ("serviceWorker" in navigator && location.protocol !== "file:")
+    navigator.serviceWorker.register("sw.js").catch(() => {});
+})();
