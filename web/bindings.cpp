@@ -143,6 +143,7 @@ public:
         o.set("visible", c.Visible());
         o.set("enabled", c.Enabled());
         o.set("takesInput", c.takesInput());
+        o.set("canFocus", c.canFocus());
         o.set("caption", c.Caption());
         switch (c.kind()) {
         case forms::Kind::OptionButton:

@@ -255,7 +255,10 @@
   function end() {
     ended = true;
     clearInterval(timer);
-    if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(() => {});
+    // after the request made on the first gesture, if it is still under way
+    fullScreen.then(() => {
+      if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    });
     menubar.hidden = true;
     client.hidden = true;
     client.replaceChildren();
@@ -324,6 +327,16 @@
     el.addEventListener("drop", (e) => e.preventDefault());
   }
 
+  // A press anywhere but on a control that can take the focus leaves the focus
+  // where the window has it.
+  document.addEventListener("mousedown", (e) => {
+    if (!core || ended) return;
+    const el = e.target instanceof Element ? e.target.closest(".c") : null;
+    const i = el ? elements.indexOf(el) : -1;
+    if (i >= 0 && rows[i].kind === "TextBox") return; // the box's own handler decides
+    if (i < 0 || !core.state(i).canFocus) e.preventDefault();
+  }, true);
+
   document.addEventListener("mouseup", () => {
     if (pressedBox < 0) return;
     const i = pressedBox, el = elements[i];
@@ -384,11 +397,12 @@
   document.addEventListener("cut", (e) => copySelection(e, true), true);
 
   // Full screen on the first gesture, as the desktop window fills the screen.
+  let fullScreen = Promise.resolve();
   function fullScreenOnce() {
     document.removeEventListener("pointerdown", fullScreenOnce, true);
     document.removeEventListener("keydown", fullScreenOnce, true);
     const root = document.documentElement;
-    if (!document.fullscreenElement && root.requestFullscreen) root.requestFullscreen().catch(() => {});
+    if (!document.fullscreenElement && root.requestFullscreen) fullScreen = root.requestFullscreen().catch(() => {});
   }
   document.addEventListener("pointerdown", fullScreenOnce, true);
   document.addEventListener("keydown", fullScreenOnce, true);
@@ -410,6 +424,7 @@
     window.sottrazione = {
       holdClock() { clockHeld = true; runTimer(0); },
       tick() { input(() => core.tick()); },
+      states() { return rows.map((r, i) => Object.assign({ name: r.name, kind: r.kind }, core.state(i))); },
       state(name) { const i = rows.findIndex((r) => r.name === name); return i >= 0 ? core.state(i) : null; },
       focus() { const f = core.focus(); return f >= 0 ? rows[f].name : null; },
     };

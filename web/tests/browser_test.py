@@ -1,0 +1,293 @@
+#!/usr/bin/python3
+"""The drill's page in Debian's Chromium, headless, with real input events.
+
+  browser_test.py --site build-web/site --source . --work DIR [unittest options]
+
+Every scenario is also run on the window built natively from the same
+sources (web/tests/session.cpp): after each step the page must show what the
+desktop's window holds, caption for caption, byte for byte. Screenshots of
+the page in the four languages are left in DIR."""
+import argparse
+import os
+import struct
+import sys
+import unittest
+import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+from harness import Keys  # noqa: E402
+
+ARGS = None
+
+# Sessions of user's steps, played on the page and on the native window.
+SESSIONS = {
+    "computer-set exercises in English": [
+        "click CmdEnglish", "click computer", "click Option2", "type 21", "click controlla",
+        "click Option2", "type 9", "click controlla", "click esegui", "click pulisci",
+        "click Option1", "type 3", "click controlla", "click Option3", "type 123", "click controlla",
+        "click esegui", "click Azzera", "click computer", "click Option3",
+    ],
+    "the four languages, from the panel and the menu": [
+        "click cmdItaliano", "click computer", "click Option1", "click francais", "click Spagnolo",
+        "click English", "click italiano",
+    ],
+    "child-set numbers in Spanish": [
+        "click CmdEspañol", "click sceltamia", "type 5", "click Text2", "type 7", "type 3", "click Text3",
+        "type 2", "click controlla", "click pulisci", "click sceltamia", "type 40", "tab", "type 41",
+        "type 9", "tab", "type 13", "click controlla", "click esegui",
+    ],
+    "the clock in French": [
+        "click CmdFrançais", "tick 59", "tick 1", "tick 3600", "click computer", "click Option1", "tick 2",
+    ],
+    "committed and pasted text of any kind": [
+        "click CmdEnglish", "click sceltamia", "ime 4", "ime x", "ime 7", "paste 3", "paste 1a",
+        "click Text2", "ime \u0663", "paste 2", "click Text3", "ime 5", "paste ½", "type 5",
+    ],
+}
+
+
+def read_png(path):
+    """(width, height, rows of RGBA tuples) of an 8-bit RGBA PNG without filters, as the build writes them."""
+    data = open(path, "rb").read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n"
+    pos, idat, size = 8, b"", None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            size = struct.unpack(">II", body[:8])
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    w, h = size
+    raw = zlib.decompress(idat)
+    stride = 1 + 4 * w
+    return w, h, [[tuple(raw[y * stride + 1 + 4 * x:y * stride + 5 + 4 * x]) for x in range(w)] for y in range(h)]
+
+
+class Browser(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.site = harness.Site(ARGS.site)
+        cls.native = harness.NativeWindow(ARGS.source, os.path.join(ARGS.work, "native"))
+        cls.driver = harness.chromium()
+
+    @classmethod
+    def tearDownClass(cls):
+        harness.quit_chromium(cls.driver)
+        cls.site.stop()
+
+    def page(self, **kw):
+        return harness.Page(self.driver, self.site.url, **kw)
+
+    def play(self, page, steps):
+        """Plays the steps on the page and the native window; both must show the same after each."""
+        expected = self.native.run(steps)
+        for i, step in enumerate(steps):
+            page.step(step)
+            shown, wrong = page.read()
+            self.assertEqual(wrong, [], f"the page does not show the window's state after {step!r}")
+            self.assertEqual(shown, expected[i], f"the page and the desktop differ after step {i}: {step!r}")
+        self.assertEqual(page.errors(), [])
+
+    def test_start_screen_shows_the_panel_in_front_and_hides_the_drill(self):
+        p = self.page()
+        self.assertEqual(p.read()[1], [])
+        for name in ("Frame3", "cmdItaliano", "CmdFrançais", "CmdEnglish", "CmdEspañol", "esci"):
+            self.assertTrue(p.element(name).is_displayed(), name)
+        for name in ("Frame2", "Frame1", "Label5", "messGiusto", "domande", "errori", "oraggiornata"):
+            self.assertFalse(p.element(name).is_displayed(), name)
+        # The panel covers the number boxes and the arrows: a point on them is the panel's.
+        for name in ("Text1", "Text3", "Picture1(0)"):
+            on_top = self.driver.execute_script(
+                "const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+                "return document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2).closest('.c').id",
+                "c-" + name)
+            self.assertEqual(on_top, "c-Frame3", name)
+        # A title's blanks are collapsed by every browser.
+        self.assertEqual(self.driver.title, "Progetto Selvanto 'Cirimbo' SOTTRAZIONE")
+        self.assertEqual([m.text for m in self.driver.find_elements("css selector", "#menubar [role=menuitem]")],
+                         ["Italiano", "English", "Francais", "Español"])
+
+    def test_sessions_show_what_the_desktop_shows(self):
+        for name, steps in SESSIONS.items():
+            with self.subTest(name):
+                self.play(self.page(), steps)
+
+    def test_language_from_the_panel_then_another_from_the_menu(self):
+        p = self.page()
+        p.click("cmdItaliano")
+        self.assertFalse(p.element("Frame3").is_displayed())
+        self.assertEqual((p.element("Frame2").text.splitlines()[0], p.caption("esegui")), ("Scelta", "Esegui"))
+        p.click("English")
+        self.assertEqual((p.element("Frame2").text.splitlines()[0], p.caption("esegui")), ("Choice", "Execute"))
+
+    def test_computer_exercise_right_then_wrong_then_executed(self):
+        p = self.page()
+        for name in ("CmdEnglish", "computer", "Option2"):
+            p.click(name)
+        difference = int(p.text("Text1")) - int(p.text("Text2"))
+        p.keys(str(difference)[::-1])  # units digit first
+        self.assertEqual(p.text("Text3"), str(difference))
+        p.click("controlla")
+        self.assertTrue(p.caption("messGiusto").startswith("The operation was right:"))
+        self.assertEqual((p.caption("domande"), p.caption("errori")), ("Questions 1", "Mistakes 0"))
+
+        p.click("Option2")
+        difference = int(p.text("Text1")) - int(p.text("Text2"))
+        p.keys(str(difference + 1)[::-1])
+        p.click("controlla")
+        self.assertEqual(p.caption("messaggio"), "That's not right, try again or click Execute")
+        self.assertEqual((p.caption("domande"), p.caption("errori")), ("Questions 2", "Mistakes 1"))
+        p.click("esegui")
+        self.assertEqual(p.caption("messaggio").split(), ["The", "result", "is:", str(difference)])
+
+    def test_child_exercise_refuses_a_second_number_not_smaller(self):
+        p = self.page()
+        for name in ("CmdEnglish", "sceltamia"):
+            p.click(name)
+        p.keys("5")
+        p.click("Text2")
+        p.keys("7")
+        self.assertEqual((p.text("Text2"), p.caption("secondoaddendo")), ("", "Write the second number"))
+        p.keys("5")
+        self.assertEqual(p.text("Text2"), "")
+        p.keys("3")
+        self.assertEqual((p.text("Text2"), p.caption("risultato")), ("3", "Write the result"))
+
+    def test_clock_ticks_redraw_only_what_they_change(self):
+        p = self.page()
+        p.click("CmdEnglish")
+        p.tick(61)
+        self.assertEqual(p.read()[0], self.native.run(["click CmdEnglish", "tick 61"])[-1])
+        changed = self.driver.execute_script("""
+            const touched = new Set();
+            const watch = new MutationObserver((list) => {
+              for (const m of list) touched.add((m.target.nodeType === 1 ? m.target : m.target.parentElement).closest('.c, #menubar').id);
+            });
+            watch.observe(document.body, {subtree: true, childList: true, attributes: true, characterData: true});
+            sottrazione.tick();
+            const seen = [...watch.takeRecords()];
+            watch.disconnect();
+            for (const m of seen) touched.add((m.target.nodeType === 1 ? m.target : m.target.parentElement).closest('.c, #menubar').id);
+            return [...touched].sort();""")
+        # The time of day moves only when its second has moved since the last tick.
+        self.assertIn(changed, (["c-oraggiornata"], ["c-ora", "c-oraggiornata"]))
+
+    def test_accessibility_tree_names_every_control(self):
+        p = self.page()
+        for name in ("CmdEnglish", "sceltamia"):
+            p.click(name)
+        tree = self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        by_backend = {n.get("backendDOMNodeId"): n for n in tree if not n.get("ignored")}
+
+        def ax(element_id):
+            doc = self.driver.execute_cdp_cmd("DOM.getDocument", {"depth": 0})
+            node = self.driver.execute_cdp_cmd("DOM.querySelector", {"nodeId": doc["root"]["nodeId"],
+                                                                      "selector": "#" + element_id.replace("(", "\\(").replace(")", "\\)")})
+            backend = self.driver.execute_cdp_cmd("DOM.describeNode", {"nodeId": node["nodeId"]})["node"]["backendNodeId"]
+            n = by_backend.get(backend)
+            return (n["role"]["value"], n.get("name", {}).get("value", "")) if n else None
+
+        states = {s["name"]: s for s in self.driver.execute_script("return sottrazione.states()")}
+        prompts = {"Text1": "primoaddendo", "Text2": "secondoaddendo", "Text3": "risultato"}
+        roles = {"CommandButton": "button", "OptionButton": "radio", "Picture": "image", "TextBox": "textbox"}
+        checked = 0
+        for name, s in states.items():
+            if s["kind"] not in roles or not p.element(name).is_displayed():
+                continue
+            want = s["caption"].strip() if s["kind"] != "Picture" else "\u2190"
+            if name in prompts:
+                want = states[prompts[name]]["caption"].strip()
+            with self.subTest(name):
+                self.assertEqual(ax("c-" + name), (roles[s["kind"]], want))
+                if s["canFocus"]:  # a box that can be used has its prompt beside it
+                    self.assertNotEqual(want, "")
+                checked += 1
+        self.assertGreaterEqual(checked, 13)
+        self.assertEqual(ax("c-Text1"), ("textbox", "Write the first number"))
+        self.assertEqual(ax("c-Frame2"), ("radiogroup", "Choice"))
+        for menu in ("italiano", "English", "francais", "Spagnolo"):
+            self.assertEqual(ax("m-" + menu)[0], "menuitem")
+        self.assertEqual(self.driver.find_element("id", "announce").get_attribute("aria-live"), "polite")
+
+    def test_esci_leaves_full_screen_and_ends_the_session(self):
+        p = self.page()
+        p.click("esci")
+        harness.wait(lambda: self.driver.execute_script("return document.fullscreenElement === null"), what="full screen to end")
+        self.assertTrue(self.driver.find_element("id", "closed").is_displayed())
+        self.assertFalse(self.driver.find_element("id", "client").is_displayed())
+        self.assertIn("Goodbye!", self.driver.find_element("id", "closed").text)
+
+    def test_screenshots_in_the_four_languages(self):
+        for button, file in (("cmdItaliano", "italiano"), ("CmdFrançais", "francais"),
+                             ("CmdEnglish", "english"), ("CmdEspañol", "espanol")):
+            p = self.page()
+            for name in (button, "computer", "Option2"):
+                p.click(name)
+            p.keys("1")
+            path = os.path.join(ARGS.work, f"page-{file}.png")
+            self.assertTrue(self.driver.save_screenshot(path))
+            width, height = read_png_size(path)
+            self.assertGreaterEqual((width, height), (800, 505 + 22))  # the whole window and the menu bar
+
+    def test_icons_are_the_window_icon_scaled_by_whole_pixels(self):
+        w, h, small = read_png(os.path.join(ARGS.site, "icons", "icon-32.png"))
+        self.assertEqual((w, h), (32, 32))
+        self.assertGreater(len({px for row in small for px in row}), 3)
+        for size in (192, 512):
+            w, h, big = read_png(os.path.join(ARGS.site, "icons", f"icon-{size}.png"))
+            f = size // 32
+            self.assertEqual((w, h), (size, size))
+            self.assertTrue(all(big[y][x] == small[y // f][x // f] for y in range(size) for x in range(size)))
+
+
+def read_png_size(path):
+    with open(path, "rb") as f:
+        return struct.unpack(">II", f.read(24)[16:24])
+
+
+class BrowserAlone(unittest.TestCase):
+    """Scenarios that need a browser or a server of their own."""
+
+    def test_page_without_webassembly_says_so_in_four_languages(self):
+        site = harness.Site(ARGS.site)
+        driver = harness.chromium(without_webassembly=True)
+        try:
+            driver.get(site.url)
+            notice = driver.find_element("id", "unsupported")
+            harness.wait(notice.is_displayed, what="the notice")
+            self.assertEqual([p.get_attribute("lang") for p in notice.find_elements("tag name", "p")], ["it", "fr", "en", "es"])
+            self.assertIn("WebAssembly", notice.text)
+            self.assertFalse(driver.find_element("id", "client").is_displayed())
+        finally:
+            harness.quit_chromium(driver)
+            site.stop()
+
+    def test_works_with_no_network_once_loaded(self):
+        site = harness.Site(ARGS.site)
+        driver = harness.chromium()
+        try:
+            harness.Page(driver, site.url)
+            harness.wait(lambda: driver.execute_script(
+                "return !!(navigator.serviceWorker.controller) || "
+                "(navigator.serviceWorker.ready.then(() => null), false)") or driver.execute_script(
+                "return navigator.serviceWorker.getRegistration().then(r => !!(r && r.active && r.active.state === 'activated'))"),
+                timeout=20, what="the service worker")
+            site.stop()
+            page = harness.Page(driver, site.url)
+            page.click("CmdEnglish")
+            self.assertEqual(page.caption("controlla"), "Check")
+        finally:
+            harness.quit_chromium(driver)
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--source", required=True)
+    parser.add_argument("--work", required=True)
+    ARGS, rest = parser.parse_known_args()
+    os.makedirs(ARGS.work, exist_ok=True)
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)

@@ -1,0 +1,90 @@
+// The desktop's side of the browser tests: the same window, built natively,
+// takes a session of user's-side steps from standard input and prints what
+// every control shows after each one, in the form the browser test reads
+// back from the page.
+//
+// Steps, one a line:   click NAME | type TEXT | ime TEXT | paste TEXT | tab | tick N
+// ("type" sends ASCII key by key; "ime" is text an input method commits).
+// Output, after each step: one line per control (not the timer, not the menu),
+//   NAME <TAB> visible <TAB> enabled <TAB> caption <TAB> text-or-value
+// with \ \t \r \n escaped, then a line "--". The time of day and the date are
+// the world's, not the drill's: their captions are left out.
+#include "web/compat.h"
+#include "window/sottrazione.h"
+
+#include <iostream>
+#include <string>
+
+namespace {
+
+std::string escaped(const std::string& s)
+{
+    std::string out;
+    for (char c : s) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\r': out += "\\r"; break;
+        case '\n': out += "\\n"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+void print(const sottrazione& w)
+{
+    for (const forms::Control* c : w.controls()) {
+        if (c->kind() == forms::Kind::Timer || c->kind() == forms::Kind::MenuEntry)
+            continue;
+        const bool clock = c->name() == "ora" || c->name() == "giorno";
+        std::string more;
+        if (c->kind() == forms::Kind::TextBox)
+            more = static_cast<const forms::TextBox*>(c)->Text();
+        else if (c->kind() == forms::Kind::OptionButton)
+            more = static_cast<const forms::OptionButton*>(c)->Value() ? "1" : "0";
+        std::cout << c->name() << '\t' << c->Visible() << '\t' << c->Enabled() << '\t'
+                  << (clock ? "" : escaped(c->Caption())) << '\t' << escaped(more) << '\n';
+    }
+    std::cout << "--\n";
+}
+
+} // namespace
+
+int main()
+{
+    sottrazione w(Environment::standard());
+    w.load();
+    w.show();
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        const auto space = line.find(' ');
+        const std::string verb = line.substr(0, space);
+        const std::string arg = space == std::string::npos ? "" : line.substr(space + 1);
+        if (verb == "click") {
+            forms::Control* c = w.find(arg);
+            if (!c) {
+                std::cerr << "session: no control " << arg << '\n';
+                return 2;
+            }
+            w.click(*c);
+        } else if (verb == "type") {
+            for (unsigned char ch : arg) // the sessions type ASCII only
+                w.type(ch);
+        } else if (verb == "ime") {
+            web::typeText(w, arg);
+        } else if (verb == "paste") {
+            w.paste(arg);
+        } else if (verb == "tab") {
+            w.tab(false);
+        } else if (verb == "tick") {
+            for (int i = std::stoi(arg); i > 0; --i)
+                w.tick();
+        } else {
+            std::cerr << "session: unknown step " << line << '\n';
+            return 2;
+        }
+        print(w);
+    }
+    return 0;
+}
