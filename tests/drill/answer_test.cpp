@@ -1,5 +1,5 @@
 // Entry of the answer, units digit first, through the key filter.
-#include "support/drill.h"
+#include "tests/support/drill.h"
 
 #include <gtest/gtest.h>
 
