@@ -1,7 +1,7 @@
 // Writes the program's icon as PNG files for the install tree: the window's
 // own icon, taken from a window built off screen, at each of its sizes.
 //   iconpng DIR   writes DIR/16x16.png, DIR/32x32.png, ...
-#include "view.h"
+#include "app/view.h"
 
 #include <QApplication>
 #include <QDir>

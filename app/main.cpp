@@ -1,10 +1,13 @@
 // The subtraction drill: one full-screen window.
-#include "startup.h"
-#include "view.h"
+#include "app/startup.h"
+#include "app/view.h"
 
 #include "window/sottrazione.h"
 
 #include <QApplication>
+
+#include <cstdio>
+#include <stdexcept>
 
 int main(int argc, char* argv[])
 {
@@ -13,8 +16,14 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("it.selvanto.Sottrazione")); // data/*.desktop
     prepareApplication(app);
 
-    sottrazione core(withScreenSize(Environment::standard()));
-    View view(core);
-    startWindow(core, view);
-    return QApplication::exec();
+    // A control declared with the wrong kind stops the program here, by name.
+    try {
+        sottrazione core(withScreenSize(Environment::standard()));
+        View view(core);
+        startWindow(core, view);
+        return QApplication::exec();
+    } catch (const std::logic_error& e) {
+        std::fprintf(stderr, "sottrazione: %s\n", e.what());
+        return 70;
+    }
 }

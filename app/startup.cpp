@@ -1,6 +1,7 @@
-#include "startup.h"
+#include "app/startup.h"
 
-#include "view.h"
+#include "app/look.h"
+#include "app/view.h"
 #include "window/layout.h"
 #include "window/sottrazione.h"
 
@@ -16,9 +17,8 @@ void prepareApplication(QApplication& app)
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(QApplication::style()->standardPalette());
-    QFont font(familyFor(forms::defaultFontFamily()));
-    font.setPixelSize(qRound(forms::defaultFontPoints * 4.0 / 3.0));
-    QApplication::setFont(font);
+    const forms::Font& standard = forms::sottrazioneForm().defaultFont;
+    QApplication::setFont(fontFor(standard, standard));
 
     auto* translator = new QTranslator(&app);
     if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),

@@ -1,6 +1,6 @@
 #pragma once
 // Setting up the program around the window, shared by main() and the Qt tests.
-#include "window/helpers.h"
+#include "window/environment.h"
 
 class QApplication;
 class View;

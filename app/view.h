@@ -2,7 +2,8 @@
 // The window on screen: one widget per control of the core, placed and
 // coloured as the layout says. It forwards every real input into the core and
 // then shows what the core changed; it decides nothing and keeps no state of
-// the drill.
+// the drill. The widget kinds are in app/widgets/, the keys and input
+// methods in keys.h, the clipboard and the boxes' context menu in edits.h.
 //
 // - The core's focus is the widget focus: keys go to whichever control the
 //   core says has the focus, Tab walks the core's tab order, and a widget
@@ -60,10 +61,7 @@ private:
     QWidget* makeWidget(forms::Control& c, QWidget* parent);
     void showControl(Binding& b);
     void placeWindow();
-    bool handleKey(QKeyEvent* e);
     bool handleBoxMouse(forms::TextBox& box, QLineEdit* edit, QEvent* event);
-    void contextMenuFor(forms::TextBox& box, QLineEdit* edit, const QPoint& at);
-    void copySelection(const forms::TextBox& box);
     void act(); // after every input: show what changed
 
     sottrazione& core_;
@@ -75,6 +73,3 @@ private:
     QSize frameShown_;     // window decorations when the core's size was last applied
     bool syncing_ = false; // widget changes made by sync(), not by the user
 };
-
-// Font family that stands in for a family the layout names.
-QString familyFor(const char* layoutFamily);

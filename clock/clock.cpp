@@ -1,5 +1,5 @@
 // The once-a-second tick: elapsed working time and the time of day.
-#include "../window/sottrazione.h"
+#include "window/sottrazione.h"
 
 #include <cstdint>
 

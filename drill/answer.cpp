@@ -1,6 +1,6 @@
 // Entry of the answer, units digit first, and the key filter of all three boxes.
-#include "../window/sottrazione.h"
-#include "drill.h"
+#include "window/sottrazione.h"
+#include "drill/drill.h"
 
 // A comma or a full stop acts as Backspace; the code left is remembered.
 void sottrazione::keyFilter(std::int16_t& key)

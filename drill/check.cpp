@@ -1,5 +1,5 @@
 // Checking the answer, showing the result, clearing the board, resetting.
-#include "../window/sottrazione.h"
+#include "window/sottrazione.h"
 
 void sottrazione::controlla_Click()
 {

@@ -1,6 +1,6 @@
 // Numbers set by the child, box by box, guided by the prompts.
-#include "../window/sottrazione.h"
-#include "drill.h"
+#include "window/sottrazione.h"
+#include "drill/drill.h"
 
 void sottrazione::sceltamia_Click()
 {

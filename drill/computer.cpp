@@ -1,5 +1,5 @@
 // Exercises set by the computer: the child picks a range, two numbers are drawn.
-#include "../window/sottrazione.h"
+#include "window/sottrazione.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // fuzzer's bytes by the driver of the random-session tests. A broken rule
 // aborts with its description; the sanitizers catch the rest. With
 // SOTTRAZIONE_TRACE set, every step is written to stderr (to read a crash).
-#include "robustness/session.h"
+#include "tests/robustness/session.h"
 
 #include <cstdio>
 #include <cstdlib>

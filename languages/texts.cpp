@@ -1,4 +1,4 @@
-#include "texts.h"
+#include "languages/texts.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The texts of the drill in its four languages: one row a text slot of the
 // window, one column a language, plus the row of date prefixes.
-#include "../window/sottrazione.h"
+#include "window/sottrazione.h"
 
 #include <array>
 #include <string>

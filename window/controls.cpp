@@ -1,13 +1,11 @@
-#include "controls.h"
-
-#include "layout.h"
+#include "window/controls.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 namespace forms {
 
-// ---- UTF-8 ---------------------------------------------------------------
+// ---- Text ----------------------------------------------------------------
 
 int utf8Length(const std::string& s)
 {
@@ -33,8 +31,18 @@ std::size_t utf8Offset(const std::string& s, int index)
     return s.size();
 }
 
-std::string utf8Encode(std::uint32_t cp)
+namespace {
+
+constexpr char32_t replacement = 0xFFFD;
+
+bool isCharacter(char32_t cp) { return cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF); }
+
+} // namespace
+
+std::string utf8Encode(char32_t cp)
 {
+    if (!isCharacter(cp))
+        cp = replacement;
     std::string out;
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -54,31 +62,112 @@ std::string utf8Encode(std::uint32_t cp)
     return out;
 }
 
-bool printableCode(std::uint16_t code)
+std::u32string utf8Decode(const std::string& s)
+{
+    std::u32string out;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        int more = 0;
+        char32_t cp = 0, least = 0;
+        if (b < 0x80) {
+            out += b;
+            ++i;
+            continue;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            more = 1, cp = b & 0x1F, least = 0x80;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            more = 2, cp = b & 0x0F, least = 0x800;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            more = 3, cp = b & 0x07, least = 0x10000;
+        } else {
+            out += replacement; // a stray continuation byte, or a lead byte no character has
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        for (; j <= i + static_cast<std::size_t>(more) && j < s.size(); ++j) {
+            const auto c = static_cast<unsigned char>(s[j]);
+            if ((c & 0xC0) != 0x80)
+                break;
+            cp = cp << 6 | (c & 0x3F);
+        }
+        const bool whole = j == i + 1 + static_cast<std::size_t>(more);
+        out += whole && cp >= least && isCharacter(cp) ? cp : replacement;
+        i = j;
+    }
+    return out;
+}
+
+std::u32string utf16Decode(const std::u16string& s)
+{
+    std::u32string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char16_t u = s[i];
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+            out += 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+            ++i;
+        } else {
+            out += isCharacter(u) ? static_cast<char32_t>(u) : replacement;
+        }
+    }
+    return out;
+}
+
+bool printableCode(char32_t code)
 {
     if (code < 32 || code == 127)
         return false;
     if (code >= 0x80 && code < 0xA0)
         return false;
-    if (code >= 0xD800 && code <= 0xDFFF)
-        return false;
-    return true;
+    return isCharacter(code);
+}
+
+const char* kindName(Kind k)
+{
+    switch (k) {
+    case Kind::Frame: return "Frame";
+    case Kind::CommandButton: return "CommandButton";
+    case Kind::TextBox: return "TextBox";
+    case Kind::Label: return "Label";
+    case Kind::OptionButton: return "OptionButton";
+    case Kind::Picture: return "Picture";
+    case Kind::Timer: return "Timer";
+    case Kind::MenuEntry: return "MenuEntry";
+    }
+    return "?";
+}
+
+bool isWindowed(Kind k)
+{
+    return k == Kind::Frame || k == Kind::CommandButton || k == Kind::TextBox
+        || k == Kind::OptionButton || k == Kind::Picture;
+}
+
+const LayoutRow* Form::row(const std::string& name) const
+{
+    for (const LayoutRow& r : rows)
+        if (name == r.name)
+            return &r;
+    return nullptr;
 }
 
 // ---- Control -------------------------------------------------------------
 
-Control::Control(Window& window, const char* name)
-    : window_(window), row_(layoutRow(name)), name_(name)
+Control::Control(Window& window, const char* name, Kind kind)
+    : window_(window), row_(window.form().row(name)), name_(name)
 {
     if (!row_)
-        throw std::logic_error(std::string("no layout row for ") + name);
+        throw std::logic_error(std::string("control ") + name + " has no row in the form of window \""
+                               + window.form().caption + "\"");
+    if (row_->kind != kind)
+        throw std::logic_error(std::string("control ") + name + " is declared as a " + kindName(kind)
+                               + ", but its row in the form makes it a " + kindName(row_->kind));
     visible_ = !row_->hidden;
     enabled_ = !row_->disabled;
     caption_ = row_->caption ? row_->caption : "";
     window.registerControl(*this);
 }
-
-Kind Control::kind() const { return row_->kind; }
 
 bool Control::takesInput() const
 {
@@ -143,7 +232,7 @@ void OptionButton::setValue(bool v)
 
 // ---- TextBox -------------------------------------------------------------
 
-TextBox::TextBox(Window& window, const char* name) : Control(window, name)
+TextBox::TextBox(Window& window, const char* name) : Control(window, name, kindOf)
 {
     text_ = Caption();
     length_ = utf8Length(text_);
@@ -174,6 +263,49 @@ void TextBox::setSelStart(int pos)
 }
 
 void TextBox::setFocus() { window().giveFocus(*this); }
+
+void TextBox::select(int anchor, int caret)
+{
+    anchor_ = std::clamp(anchor, 0, length_);
+    caret_ = std::clamp(caret, 0, length_);
+    touched();
+}
+
+std::string TextBox::selectedText() const
+{
+    const std::size_t a = utf8Offset(text_, selStart());
+    const std::size_t z = utf8Offset(text_, selStart() + selLength());
+    return text_.substr(a, z - a);
+}
+
+int TextBox::toUtf16(int chars) const
+{
+    int units = 0, n = 0;
+    for (std::size_t i = 0; i < text_.size() && n < chars; ++i) {
+        const auto c = static_cast<unsigned char>(text_[i]);
+        if ((c & 0xC0) == 0x80)
+            continue;
+        units += c >= 0xF0 ? 2 : 1;
+        ++n;
+    }
+    return units;
+}
+
+int TextBox::fromUtf16(int units) const
+{
+    int chars = 0, at = 0;
+    for (std::size_t i = 0; i < text_.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text_[i]);
+        if ((c & 0xC0) == 0x80)
+            continue;
+        const int width = c >= 0xF0 ? 2 : 1;
+        if (at + width > units)
+            break; // a position inside a pair counts as before it
+        at += width;
+        ++chars;
+    }
+    return chars;
+}
 
 void TextBox::insertText(const std::string& utf8)
 {
@@ -220,7 +352,11 @@ void Timer::setInterval(int ms)
 
 // ---- Window --------------------------------------------------------------
 
-Window::Window(const char* caption) : caption_(caption) {}
+Window::Window(const Form& form)
+    : form_(form), caption_(form.caption), width_(form.clientWidth), height_(form.clientHeight),
+      tabSlots_(form.tabOrder.size(), nullptr)
+{
+}
 
 void Window::setLeft(int v) { left_ = v; ++geometryRevision_; }
 void Window::setTop(int v) { top_ = v; ++geometryRevision_; }
@@ -253,8 +389,22 @@ void Window::registerControl(Control& c)
         if (!c.container_)
             throw std::logic_error("container built after its control");
     }
+    if (find(c.name()))
+        throw std::logic_error("control " + c.name() + " is declared twice");
     c.touched();
     controls_.push_back(&c);
+    for (std::size_t i = 0; i < form_.tabOrder.size(); ++i)
+        if (form_.tabOrder[i] == c.name())
+            tabSlots_[i] = &c;
+}
+
+std::vector<Control*> Window::tabOrder() const
+{
+    std::vector<Control*> order;
+    for (Control* c : tabSlots_)
+        if (c)
+            order.push_back(c);
+    return order;
 }
 
 Control* Window::find(const std::string& name) const
@@ -278,12 +428,13 @@ void Window::giveFocus(Control& c)
 
 Control* Window::nextFocusable(Control* from, bool backwards) const
 {
-    const int n = static_cast<int>(tabOrder_.size());
+    const std::vector<Control*> order = tabOrder();
+    const int n = static_cast<int>(order.size());
     if (n == 0)
         return nullptr;
     int start = -1;
     for (int i = 0; i < n; ++i)
-        if (tabOrder_[i] == from)
+        if (order[i] == from)
             start = i;
     for (int step = 1; step <= n; ++step) {
         int i;
@@ -291,8 +442,8 @@ Control* Window::nextFocusable(Control* from, bool backwards) const
             i = backwards ? n - step : step - 1;
         else
             i = ((start + (backwards ? -step : step)) % n + n) % n;
-        if (tabOrder_[i]->canFocus())
-            return tabOrder_[i];
+        if (order[i]->canFocus())
+            return order[i];
     }
     return nullptr;
 }
@@ -310,8 +461,8 @@ void Window::focusMayHaveGone()
 
 TextBox* Window::focusedBox() const
 {
-    if (focus_ && focus_->kind() == Kind::TextBox && focus_->takesInput())
-        return static_cast<TextBox*>(focus_);
+    if (focus_ && focus_->takesInput())
+        return as<TextBox>(focus_);
     return nullptr;
 }
 
@@ -333,9 +484,9 @@ void Window::click(Control& c)
         return; // clicks on labels and frames do nothing
     case Kind::OptionButton:
         for (Control* other : controls_)
-            if (other != &c && other->kind() == Kind::OptionButton && other->container_ == c.container_)
-                static_cast<OptionButton*>(other)->setValue(false);
-        static_cast<OptionButton&>(c).setValue(true);
+            if (auto* option = as<OptionButton>(other); option && other != &c && other->container_ == c.container_)
+                option->setValue(false);
+        as<OptionButton>(&c)->setValue(true);
         giveFocus(c);
         break;
     case Kind::MenuEntry:
@@ -348,18 +499,22 @@ void Window::click(Control& c)
         c.Click();
 }
 
-void Window::type(std::uint16_t code)
+void Window::type(char32_t codePoint)
 {
     if (unloaded_ || !focus_ || !focus_->takesInput())
         return;
+    const char32_t typed = isCharacter(codePoint) ? codePoint : replacement;
     if (focus_->kind() == Kind::CommandButton || focus_->kind() == Kind::OptionButton) {
-        if (code == 32 || code == 13)
+        if (typed == 32 || typed == 13)
             click(*focus_);
         return;
     }
     TextBox* box = focusedBox();
     if (!box)
         return;
+    // KeyPress takes a 16-bit code; beyond 16 bits it sees the replacement
+    // character, which no filter takes for a digit.
+    const auto code = static_cast<std::uint16_t>(typed <= 0xFFFF ? typed : 0xFFFD);
     std::int16_t key = static_cast<std::int16_t>(code);
     if (box->KeyPress)
         box->KeyPress(key);
@@ -369,8 +524,22 @@ void Window::type(std::uint16_t code)
     const auto left = static_cast<std::uint16_t>(key);
     if (left == 8)
         box->deleteSelectionOr(-1);
+    else if (left == code && printableCode(typed))
+        box->insertText(utf8Encode(typed));
     else if (printableCode(left))
         box->insertText(utf8Encode(left));
+}
+
+void Window::typeText(const std::string& utf8)
+{
+    for (char32_t cp : utf8Decode(utf8))
+        type(cp);
+}
+
+void Window::typeText(const std::u16string& utf16)
+{
+    for (char32_t cp : utf16Decode(utf16))
+        type(cp);
 }
 
 void Window::tab(bool backwards)
@@ -401,13 +570,37 @@ void Window::cut()
 
 void Window::moveCaret(int pos, bool extend)
 {
+    if (TextBox* box = focusedBox())
+        box->select(extend ? box->anchor_ : pos, pos);
+}
+
+void Window::caretKey(CaretKey key, bool extend)
+{
     TextBox* box = focusedBox();
     if (!box)
         return;
-    box->caret_ = std::clamp(pos, 0, box->length_);
-    if (!extend)
-        box->anchor_ = box->caret_;
-    box->touched();
+    const int start = box->selStart(), end = start + box->selLength();
+    const bool collapse = !extend && box->selLength() > 0;
+    int to = box->caret_;
+    switch (key) {
+    case CaretKey::Left: to = collapse ? start : to - 1; break;
+    case CaretKey::Right: to = collapse ? end : to + 1; break;
+    case CaretKey::Home: to = 0; break;
+    case CaretKey::End: to = box->length_; break;
+    }
+    moveCaret(std::clamp(to, 0, box->length_), extend);
+}
+
+void Window::selectAll()
+{
+    if (TextBox* box = focusedBox())
+        box->select(0, box->length_);
+}
+
+void Window::focusFromOutside(Control& c)
+{
+    if (!unloaded_)
+        giveFocus(c);
 }
 
 void Window::tick()
@@ -415,11 +608,8 @@ void Window::tick()
     if (unloaded_)
         return;
     for (Control* c : controls_)
-        if (c->kind() == Kind::Timer) {
-            auto* t = static_cast<Timer*>(c);
-            if (t->Enabled() && t->Interval() > 0 && t->Tick)
-                t->Tick();
-        }
+        if (auto* t = as<Timer>(c); t && t->Enabled() && t->Interval() > 0 && t->Tick)
+            t->Tick();
 }
 
 void Window::close() { unload(); }

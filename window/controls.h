@@ -1,21 +1,33 @@
 #pragma once
 // The forms facility: the kinds of control, their members and the event rules.
-// No toolkit here. The logic sets members; the user's side (a click, a typed
-// character, Tab, a paste, a menu entry, a timer tick) comes in through Window.
+// No toolkit here, and no particular window: a Window is built from its form
+// (caption, layout rows, tab order, menu bar), and each control declared on it
+// takes its row by name. The logic sets members; the user's side (a click, a
+// typed character, Tab, a paste, caret keys, a menu entry, a timer tick) comes
+// in through Window, and a view only forwards it there.
 //
 // Choices where the rules leave room:
-// - Every 16-bit code typed into a box runs KeyPress. The box then inserts a
-//   printable code (32..126, 160..65535 but the surrogates) at the caret over
-//   any selection, deletes before the caret for 8 (Backspace), and ignores any
-//   other code.
+// - Every character typed into a box runs KeyPress, with its 16-bit code; a
+//   character beyond 16 bits runs it with U+FFFD, the replacement character,
+//   and a code that is no character at all (a lone surrogate, past U+10FFFF)
+//   is typed as U+FFFD. The box then inserts a printable character (32..126,
+//   160 and up but the surrogates; the character typed itself when KeyPress
+//   left its code as it was) at the caret over any selection, deletes before
+//   the caret for 8 (Backspace), and ignores any other code.
 // - A paste (and the Delete key, and a cut) does not pass KeyPress: the change
 //   it makes raises Change, judged by whatever the last typed key left.
+// - Caret keys: Left and Right move one character, Home and End to the ends;
+//   without Shift, Left and Right on a selection go to its start or its end.
+//   With Shift they move the caret and keep the anchor. Select-all selects the
+//   whole text, the caret at its end.
 // - Space (32) and Enter (13) typed while a command button or an option button
 //   has the focus press it, as a click would; nothing else reaches buttons.
 // - When the control with the focus can no longer take it (disabled, hidden,
 //   or its frame hidden), the focus moves on along the tab order to the next
 //   control that can; with none, nothing has the focus.
 // - A click on an option button that is already selected raises Click again.
+// - Focus given from outside (a view's own focus change, an assistive tool)
+//   goes only to a control that can take it, and raises nothing.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,20 +36,60 @@
 namespace forms {
 
 enum class Kind { Frame, CommandButton, TextBox, Label, OptionButton, Picture, Timer, MenuEntry };
+const char* kindName(Kind k);
+bool isWindowed(Kind k); // frames, buttons, boxes, options, pictures
 
-struct LayoutRow;
+constexpr int twipsPerPixel = 15;
+constexpr std::int32_t noColour = -1; // the platform's default
+
+struct Font {
+    const char* family; // nullptr: the window's default font
+    double points;      // 0: the default size
+    bool bold, italic, underline;
+};
+
+// A control as built: its place and size in twips (inside its frame, or the
+// window's client area), colours, font, caption or text, and how it starts.
+struct LayoutRow {
+    const char* name;
+    Kind kind;
+    const char* container; // nullptr: the window
+    int left, top, width, height;
+    std::int32_t background, foreground; // 0xRRGGBB or noColour
+    Font font;
+    const char* caption;   // caption, or a box's text, as built
+    bool hidden, disabled, autoSize;
+};
+
+struct MenuRow {
+    const char* name;
+    const char* caption;
+};
+
+// A window as built. Rows come in stacking order within each container (the
+// first on top), every frame before its controls.
+struct Form {
+    const char* caption;
+    int clientWidth, clientHeight; // in twips
+    Font defaultFont;              // for controls with no font of their own
+    const std::vector<LayoutRow>& rows;
+    const std::vector<std::string>& tabOrder; // names, in the order Tab visits them
+    const std::vector<MenuRow>& menu;          // top-level entries, left to right
+
+    const LayoutRow* row(const std::string& name) const;
+};
+
 class Window;
 
 class Control {
 public:
-    Control(Window& window, const char* name);
     virtual ~Control() = default;
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
 
     const LayoutRow& row() const { return *row_; }
     const std::string& name() const { return name_; }
-    Kind kind() const;
+    Kind kind() const { return row_->kind; }
     Window& window() const { return window_; }
     Control* container() const { return container_; } // its frame, or nullptr
 
@@ -58,6 +110,9 @@ public:
     std::uint64_t revision() const { return revision_; }
 
 protected:
+    // Takes the form's row of this name, which must be of this kind: a control
+    // declared with the wrong kind, or with no row, stops the program here.
+    Control(Window& window, const char* name, Kind kind);
     void setVisibleImpl(bool v);
     void setEnabledImpl(bool e);
     void setCaptionImpl(const std::string& c);
@@ -75,23 +130,39 @@ private:
     std::uint64_t revision_ = 0;
 };
 
+// The control as its own kind, or nullptr: the kind was checked when the
+// control was declared, so the cast below rests on that check.
+template <class T>
+T* as(Control* c)
+{
+    return c && c->kind() == T::kindOf ? static_cast<T*>(c) : nullptr;
+}
+template <class T>
+const T* as(const Control* c)
+{
+    return c && c->kind() == T::kindOf ? static_cast<const T*>(c) : nullptr;
+}
+
 class Frame : public Control {
 public:
-    using Control::Control;
+    static constexpr Kind kindOf = Kind::Frame;
+    Frame(Window& w, const char* name) : Control(w, name, kindOf) {}
     void setCaption(const std::string& c) { setCaptionImpl(c); }
     void setVisible(bool v) { setVisibleImpl(v); }
 };
 
 class CommandButton : public Control {
 public:
-    using Control::Control;
+    static constexpr Kind kindOf = Kind::CommandButton;
+    CommandButton(Window& w, const char* name) : Control(w, name, kindOf) {}
     void setCaption(const std::string& c) { setCaptionImpl(c); }
     void setEnabled(bool e) { setEnabledImpl(e); }
 };
 
 class Label : public Control {
 public:
-    using Control::Control;
+    static constexpr Kind kindOf = Kind::Label;
+    Label(Window& w, const char* name) : Control(w, name, kindOf) {}
     // A carriage return (13) starts a new line.
     void setCaption(const std::string& c) { setCaptionImpl(c); }
     void setVisible(bool v) { setVisibleImpl(v); }
@@ -99,12 +170,14 @@ public:
 
 class Picture : public Control {
 public:
-    using Control::Control;
+    static constexpr Kind kindOf = Kind::Picture;
+    Picture(Window& w, const char* name) : Control(w, name, kindOf) {}
 };
 
 class OptionButton : public Control {
 public:
-    using Control::Control;
+    static constexpr Kind kindOf = Kind::OptionButton;
+    OptionButton(Window& w, const char* name) : Control(w, name, kindOf) {}
     bool Value() const { return value_; }
     void setCaption(const std::string& c) { setCaptionImpl(c); }
     void setVisible(bool v) { setVisibleImpl(v); }
@@ -118,7 +191,8 @@ private:
 
 class TextBox : public Control {
 public:
-    TextBox(Window& window, const char* name);
+    static constexpr Kind kindOf = Kind::TextBox;
+    TextBox(Window& w, const char* name);
     const std::string& Text() const { return text_; }
     // A different text raises Change at once, nested, before this returns;
     // the same text raises nothing. The caret goes to the start.
@@ -128,10 +202,16 @@ public:
     void setSelStart(int pos);
     void setFocus();
 
+    // Positions count characters (code points).
     int selStart() const { return anchor_ < caret_ ? anchor_ : caret_; }
     int selLength() const { return anchor_ < caret_ ? caret_ - anchor_ : anchor_ - caret_; }
-    int caret() const { return caret_; } // the moving end of a selection
-    int length() const { return length_; } // in characters (code points)
+    int caret() const { return caret_; }   // the moving end of a selection
+    int anchor() const { return anchor_; } // the fixed end
+    int length() const { return length_; }
+    std::string selectedText() const;
+    // Positions as the toolkits count them, in UTF-16 units, and back.
+    int toUtf16(int chars) const;
+    int fromUtf16(int units) const;
 
     std::function<void(std::int16_t& key)> KeyPress;
     std::function<void()> Change;
@@ -142,6 +222,7 @@ private:
     void insertText(const std::string& utf8);
     void deleteSelectionOr(int direction);
     void replaceText(const std::string& t, int caret);
+    void select(int anchor, int caret);
 
     std::string text_;
     int length_ = 0;
@@ -151,7 +232,8 @@ private:
 
 class Timer : public Control {
 public:
-    using Control::Control;
+    static constexpr Kind kindOf = Kind::Timer;
+    Timer(Window& w, const char* name) : Control(w, name, kindOf) {}
     int Interval() const { return interval_; }
     void setInterval(int ms);
     std::function<void()> Tick;
@@ -162,18 +244,22 @@ private:
 
 class MenuEntry : public Control {
 public:
-    using Control::Control;
+    static constexpr Kind kindOf = Kind::MenuEntry;
+    MenuEntry(Window& w, const char* name) : Control(w, name, kindOf) {}
 };
 
-// The one window: its own members, the registry of its controls, the focus
-// and the user's side of every event.
+enum class CaretKey { Left, Right, Home, End };
+
+// One window: its own members, the registry of its controls, the focus and
+// the user's side of every event.
 class Window {
 public:
-    explicit Window(const char* caption);
+    explicit Window(const Form& form);
     virtual ~Window() = default;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
+    const Form& form() const { return form_; }
     const std::string& Caption() const { return caption_; }
     int Left() const { return left_; }
     int Top() const { return top_; }
@@ -195,24 +281,29 @@ public:
     // Every control, in stacking order (the first on top within its container).
     const std::vector<Control*>& controls() const { return controls_; }
     Control* find(const std::string& name) const;
-    const std::vector<Control*>& tabOrder() const { return tabOrder_; }
+    // The controls of the form's tab order that are declared, in that order.
+    std::vector<Control*> tabOrder() const;
     Control* focus() const { return focus_; }
 
     // The user's side.
-    void show();                              // first focus, as the window appears
-    void click(Control& c);                   // mouse click (or menu entry)
-    void type(std::uint16_t code);            // one character to the focused control
-    void tab(bool backwards = false);         // Tab / Shift+Tab
-    void paste(const std::string& utf8);      // into the focused box, at the caret
-    void deleteForward();                     // the Delete key in the focused box
-    void cut();                               // removes the focused box's selection
-    void moveCaret(int pos, bool extend);     // caret keys and mouse in the focused box
-    void tick();                              // one interval of every running timer
-    void close();                             // the title bar's close box
+    void show();                               // first focus, as the window appears
+    void click(Control& c);                    // mouse click (or menu entry)
+    void type(char32_t codePoint);             // one character to the focused control
+    void typeText(const std::string& utf8);    // each character of a text, in order
+    void typeText(const std::u16string& utf16);
+    void tab(bool backwards = false);          // Tab / Shift+Tab
+    void paste(const std::string& utf8);       // into the focused box, at the caret
+    void deleteForward();                      // the Delete key in the focused box
+    void cut();                                // removes the focused box's selection
+    void caretKey(CaretKey key, bool extend);  // Left, Right, Home, End (Shift: extend)
+    void selectAll();                          // the focused box's whole text
+    void moveCaret(int pos, bool extend);      // the pointer placing the caret
+    void focusFromOutside(Control& c);         // a view or an assistive tool moved the focus
+    void tick();                               // one interval of every running timer
+    void close();                              // the title bar's close box
 
-    // Called by controls.
+    // Called by controls and by the logic.
     void registerControl(Control& c);
-    void setTabOrder(const std::vector<Control*>& order) { tabOrder_ = order; }
     void giveFocus(Control& c);
     void focusMayHaveGone();
     std::uint64_t nextRevision() { return ++revisionCounter_; }
@@ -221,21 +312,26 @@ private:
     TextBox* focusedBox() const;
     Control* nextFocusable(Control* from, bool backwards) const;
 
+    const Form& form_;
     std::string caption_;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool unloaded_ = false;
     bool loaded_ = false;
     std::vector<Control*> controls_;
-    std::vector<Control*> tabOrder_;
+    std::vector<Control*> tabSlots_; // one a name of the form's tab order; nullptr until declared
     Control* focus_ = nullptr;
     std::uint64_t revisionCounter_ = 0;
     std::uint64_t geometryRevision_ = 0;
 };
 
-// Helpers on UTF-8 text, counted in code points.
+// Helpers on text. UTF-8 is counted in code points; decoding turns every
+// malformed sequence, encoded surrogate, lone surrogate or value past U+10FFFF
+// into U+FFFD.
 int utf8Length(const std::string& s);
 std::size_t utf8Offset(const std::string& s, int index); // byte offset of code point index
-std::string utf8Encode(std::uint32_t codePoint);
-bool printableCode(std::uint16_t code);
+std::string utf8Encode(char32_t codePoint);
+std::u32string utf8Decode(const std::string& s);
+std::u32string utf16Decode(const std::u16string& s);
+bool printableCode(char32_t code);
 
 } // namespace forms

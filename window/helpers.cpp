@@ -1,10 +1,9 @@
-#include "helpers.h"
+#include "window/helpers.h"
 
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 std::string numberText(double n)
 {
@@ -84,26 +83,6 @@ std::string formatDate(const std::tm& t)
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", (t.tm_year + 1900) % 10000, (t.tm_mon + 1) % 100, t.tm_mday % 100);
     return buf;
-}
-
-float UnitSequence::next()
-{
-    state_ = static_cast<std::uint32_t>((1140671485ull * state_ + 12820163ull) & 0xFFFFFFull);
-    return static_cast<float>(state_) / 16777216.0f;
-}
-
-Environment Environment::standard()
-{
-    Environment env;
-    env.now = [] {
-        std::time_t t = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&t, &local);
-        return local;
-    };
-    auto seq = std::make_shared<UnitSequence>();
-    env.random = [seq] { return seq->next(); };
-    return env;
 }
 
 void addOne(std::int16_t& counter)

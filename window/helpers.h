@@ -2,7 +2,6 @@
 // Number and time helpers shared by every part of the window.
 #include <cstdint>
 #include <ctime>
-#include <functional>
 #include <string>
 
 // Decimal text of a number: a blank before zero and positive values, a minus
@@ -26,28 +25,6 @@ double wholePart(double x);
 std::string formatTime(const std::tm& t);
 // Today's date, ISO 8601: "2026-12-13".
 std::string formatDate(const std::tm& t);
-
-// The pseudo-random sequence of the drill: a linear congruential generator on
-// 24 bits, x' = (1140671485 x + 12820163) mod 2^24, starting from x = 327680,
-// each value x' / 2^24. Every value is exact in single precision and lies in
-// [0, 1); the sequence is the same on every platform and in every run.
-class UnitSequence {
-public:
-    float next();
-
-private:
-    std::uint32_t state_ = 327680;
-};
-
-// What the window reads from the world, passed in when it is built.
-struct Environment {
-    std::function<std::tm()> now;           // local time of day and date
-    std::function<float()> random;          // next value in [0, 1)
-    int screenWidth = 0, screenHeight = 0;  // in twips
-
-    // The system clock, the drill's sequence and no screen.
-    static Environment standard();
-};
 
 // Adds one to a 16-bit counter that stays at 32767 once it gets there.
 void addOne(std::int16_t& counter);

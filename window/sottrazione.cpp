@@ -1,19 +1,9 @@
-#include "sottrazione.h"
+#include "window/sottrazione.h"
 
-#include "layout.h"
+#include "window/layout.h"
 
-#include <vector>
-
-sottrazione::sottrazione(Environment env) : forms::Window(forms::windowCaption()), env_(std::move(env))
+sottrazione::sottrazione(Environment env) : forms::Window(forms::sottrazioneForm()), env_(std::move(env))
 {
-    setWidth(forms::builtClientWidth);
-    setHeight(forms::builtClientHeight);
-
-    std::vector<forms::Control*> order;
-    for (const std::string& name : forms::tabOrderNames())
-        order.push_back(find(name));
-    setTabOrder(order);
-
     Load = [this] { Form_Load(); };
     esci.Click = [this] { esci_Click(); };
 

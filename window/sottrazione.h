@@ -2,8 +2,9 @@
 // The window of the subtraction drill: its controls, its state, its text
 // slots, and every handler and routine. The handlers and routines of each
 // part of the program are defined in that part's folder.
-#include "controls.h"
-#include "helpers.h"
+#include "window/controls.h"
+#include "window/environment.h"
+#include "window/helpers.h"
 
 #include <cstdint>
 #include <functional>

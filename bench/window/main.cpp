@@ -6,9 +6,9 @@
 // The layout first: Xlib's macros (KeyPress and the like) would clash with it.
 #include "window/layout.h"
 
-#include "picture.h"
-#include "probe.h"
-#include "xclient.h"
+#include "bench/window/picture.h"
+#include "bench/window/probe.h"
+#include "bench/window/xclient.h"
 
 #include <signal.h>
 #include <sys/wait.h>

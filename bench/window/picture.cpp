@@ -1,4 +1,4 @@
-#include "picture.h"
+#include "bench/window/picture.h"
 
 #include <algorithm>
 #include <cstdio>

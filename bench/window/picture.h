@@ -1,7 +1,7 @@
 #pragma once
 // What a grab of the window shows: anything yet, and the blue start panel
 // with its four buttons.
-#include "xclient.h"
+#include "bench/window/xclient.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "probe.h"
+#include "bench/window/probe.h"
 
-#include "procfs.h"
+#include "bench/window/procfs.h"
 
 #include <fcntl.h>
 #include <signal.h>

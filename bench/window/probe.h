@@ -2,8 +2,8 @@
 // One run of one program under the benchmark's X server: start, first paint,
 // the start panel drawn whole, memory, a click on "English", then a stretch
 // of idling with the clock ticking.
-#include "picture.h"
-#include "xclient.h"
+#include "bench/window/picture.h"
+#include "bench/window/xclient.h"
 
 #include <array>
 #include <string>

@@ -1,4 +1,4 @@
-#include "procfs.h"
+#include "bench/window/procfs.h"
 
 #include <dirent.h>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "xclient.h"
+#include "bench/window/xclient.h"
 
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>

@@ -1,5 +1,5 @@
 // The once-a-second tick: elapsed working time in oraggiornata, time of day in ora.
-#include "support/drill.h"
+#include "tests/support/drill.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Entry of the answer, units digit first, through the key filter.
-#include "support/drill.h"
+#include "tests/support/drill.h"
 
 #include <gtest/gtest.h>
 
@@ -67,23 +67,26 @@ TEST(AnswerEntry, NonDigitWipesTheWholeAnswer)
 {
     struct Row {
         const char* what;
-        std::uint16_t key;
+        char32_t key;
         bool caretAtEnd;
+        std::string typedBefore = "1"; // after the wrong answer 2
     };
     const Row rows[] = {
         {"letter", 'a', false},   {"capital", 'Z', false}, {"blank", ' ', false},
         {"minus", '-', false},    {"slash", '/', false},   {"colon", ':', false},
         {"accented", 0xE9, false}, {"euro", 0x20AC, false}, {"backspace", 8, true},
-        {"comma", 44, true},
+        {"comma", 44, true},      {"emoji", 0x1F600, false}, {"lone surrogate", 0xDC00, false},
+        {"letter after five digits", 'a', false, "1234"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         Drill d;
         wrongThenTabBack(d);
-        d.type("1");
-        ASSERT_EQ(d->Text3.Text(), "12");
+        d.type(r.typedBefore);
+        const std::string before(d->Text3.Text());
+        ASSERT_EQ(before.size(), r.typedBefore.size() + 1);
         if (r.caretAtEnd)
-            d->moveCaret(2, false);
+            d->moveCaret(static_cast<int>(before.size()), false);
 
         d->type(r.key);
         EXPECT_EQ(d->Text3.Text(), "");

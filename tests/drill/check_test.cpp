@@ -1,5 +1,5 @@
 // Checking the answer, showing the result, clearing the board, resetting.
-#include "support/drill.h"
+#include "tests/support/drill.h"
 
 #include <gtest/gtest.h>
 

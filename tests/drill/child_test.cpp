@@ -1,6 +1,6 @@
 // Numbers set by the child: prompts, digits only, five digits at most, the
 // second smaller than the first, and the later tests on the kept copies.
-#include "support/drill.h"
+#include "tests/support/drill.h"
 
 #include <gtest/gtest.h>
 

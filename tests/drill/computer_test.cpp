@@ -1,5 +1,5 @@
 // Exercises set by the computer: ranges, draws, and what a range click replaces.
-#include "support/drill.h"
+#include "tests/support/drill.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "support/drill.h"
+#include "tests/support/drill.h"
 
 #include <gtest/gtest.h>
 

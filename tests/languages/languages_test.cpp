@@ -1,7 +1,7 @@
 // Choosing a language, from the panel or the menu: every slot and caption in
 // that language, the panel gone, the mode frame shown, counters and time at
 // zero; and what a switch leaves alone.
-#include "support/drill.h"
+#include "tests/support/drill.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Every widget against its layout row: place, size, font, flat colours and
 // stacking, as the window first shows and after a language and a mode.
-#include "screen.h"
+#include "tests/qt/screen.h"
 
 #include <QFontInfo>
 #include <QHash>

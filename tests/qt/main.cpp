@@ -1,5 +1,5 @@
 // GoogleTest on an offscreen Qt application styled as the program is.
-#include "startup.h"
+#include "app/startup.h"
 
 #include <QApplication>
 

@@ -1,7 +1,9 @@
 // Whole exercises with the mouse and the keyboard, as a child does them.
-#include "screen.h"
+#include "tests/qt/screen.h"
 
 #include <QClipboard>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QPushButton>
@@ -226,5 +228,30 @@ TEST(Road, LanguageFromThePanelAndFromTheMenu)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.control);
         EXPECT_EQ(qt_support::shownText(s.widget(*s.core().find(r.control))), QString::fromUtf8(r.spanish));
+    }
+}
+
+TEST(Road, AnEmojiTypedOrCommittedWipesTheAnswerLikeAnyNonDigit)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    for (const bool byInputMethod : {false, true}) {
+        SCOPED_TRACE(byInputMethod ? "input-method commit" : "key event");
+        Screen s;
+        startWithinTwenty(s);
+        s.keys("2");
+        ASSERT_EQ(s.boxText(s.core().Text3), QStringLiteral("2"));
+        QWidget* box = s.widget(s.core().Text3);
+        if (byInputMethod) {
+            QInputMethodEvent commit;
+            commit.setCommitString(emoji);
+            QApplication::sendEvent(box, &commit);
+        } else {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, emoji);
+            QApplication::sendEvent(box, &press);
+        }
+        EXPECT_EQ(s.boxText(s.core().Text3), QString());
+        EXPECT_EQ(s.labelText(s.core().risultato), QStringLiteral("Write the result"));
+        EXPECT_FALSE(enabled(s, s.core().controlla));
+        EXPECT_EQ(s.focused(), &s.core().Text3);
     }
 }

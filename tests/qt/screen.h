@@ -2,10 +2,12 @@
 // The drill window with its view, started as the program starts it, on a
 // steered clock and random source; real mouse clicks land at a control's
 // place in the window, keys go where the window sends them.
-#include "startup.h"
-#include "support/drill.h"
-#include "view.h"
+#include "app/startup.h"
+#include "tests/support/drill.h"
+#include "app/view.h"
+#include "app/look.h"
 #include "window/layout.h"
+#include "window/pictures.h"
 
 #include <QAbstractButton>
 #include <QApplication>

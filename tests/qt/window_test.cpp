@@ -1,5 +1,5 @@
 // The focus, the clock, the end of the program and what assistive tools read.
-#include "screen.h"
+#include "tests/qt/screen.h"
 
 #include <QAccessible>
 #include <QMenuBar>

@@ -2,26 +2,12 @@
 // picture) as JSON, so that the real-window checks place and colour every
 // control from the same table the program is built from.
 #include "window/layout.h"
+#include "window/pictures.h"
 
 #include <cstdio>
 #include <string>
 
 namespace {
-
-const char* kindName(forms::Kind k)
-{
-    switch (k) {
-    case forms::Kind::Frame: return "Frame";
-    case forms::Kind::CommandButton: return "CommandButton";
-    case forms::Kind::TextBox: return "TextBox";
-    case forms::Kind::Label: return "Label";
-    case forms::Kind::OptionButton: return "OptionButton";
-    case forms::Kind::Picture: return "Picture";
-    case forms::Kind::Timer: return "Timer";
-    case forms::Kind::MenuEntry: return "MenuEntry";
-    }
-    return "?";
-}
 
 std::string quoted(const char* s)
 {
@@ -57,7 +43,7 @@ int main()
         std::printf("  {\"name\": %s, \"kind\": \"%s\", \"container\": %s, \"left\": %d, \"top\": %d, "
                     "\"width\": %d, \"height\": %d, \"background\": %d, \"foreground\": %d, "
                     "\"caption\": %s, \"hidden\": %s, \"disabled\": %s, \"autoSize\": %s}%s\n",
-                    quoted(r.name).c_str(), kindName(r.kind), quoted(r.container).c_str(), r.left, r.top,
+                    quoted(r.name).c_str(), forms::kindName(r.kind), quoted(r.container).c_str(), r.left, r.top,
                     r.width, r.height, static_cast<int>(r.background), static_cast<int>(r.foreground),
                     quoted(r.caption).c_str(), flag(r.hidden), flag(r.disabled), flag(r.autoSize),
                     i + 1 < rows.size() ? "," : "");

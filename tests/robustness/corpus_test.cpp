@@ -1,7 +1,7 @@
 // The fuzz target's corpus, played by the session driver in every build, the
 // ordinary one and the sanitized one: inputs that once broke a rule are kept
 // there, so the fault stays fixed.
-#include "robustness/session.h"
+#include "tests/robustness/session.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // keeps it, and the length rules disable the box, so repeated pastes cannot
 // make it grow. The drill stays responsive afterwards.
 #include "drill/drill.h"
-#include "robustness/session.h"
+#include "tests/robustness/session.h"
 
 #include <gtest/gtest.h>
 

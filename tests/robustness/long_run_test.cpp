@@ -1,7 +1,7 @@
 // A month of ticks and a hundred thousand checks in one session: the counters
 // stop at 32767, the elapsed time at 32767 min 59 s, and what the labels show
 // follows the counts all the way.
-#include "support/drill.h"
+#include "tests/support/drill.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // window's rules checked after every step. SOTTRAZIONE_SESSIONS sets how many
 // (a long run: SOTTRAZIONE_SESSIONS=100000), SOTTRAZIONE_SEED the first seed;
 // a failing session is replayed with its steps written out.
-#include "robustness/session.h"
+#include "tests/robustness/session.h"
 
 #include <gtest/gtest.h>
 

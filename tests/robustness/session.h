@@ -1,15 +1,20 @@
 #pragma once
 // A session on the drill window played from a stream of bytes. Each step
 // takes what a user can do from the stream: a click on any control (visible or
-// not, enabled or not, menu entries included), a typed 16-bit code, Tab or
-// Shift+Tab, a paste of any text, the Delete key, a cut, a caret move, timer
-// ticks, closing the window. After every step the rules that the window keeps
+// not, enabled or not, menu entries included), a typed character (any code
+// point, or none: surrogates and values past U+10FFFF too), a text committed by
+// an input method (any bytes), Tab or Shift+Tab, a paste of any text, the
+// Delete key, a cut, caret keys with and without Shift, select-all, the
+// pointer placing the caret, focus given from outside, timer ticks, closing
+// the window. After every step the rules that the window keeps
 // whatever the user does are checked; the first one broken ends the session.
 //
 // The seeded sessions of the test suite feed it random bytes; the fuzz target
 // feeds it the fuzzer's bytes. No gtest here, so both can use it.
-#include "support/drill.h"
+#include "tests/support/drill.h"
 #include "window/layout.h"
+
+#include <cmath>
 
 #include <algorithm>
 #include <array>
@@ -100,7 +105,7 @@ private:
 
     std::vector<forms::TextBox*> boxes() { return {&d_->Text1, &d_->Text2, &d_->Text3}; }
 
-    enum class Act { Click, Type, Tab, Paste, Edit, Tick, Close };
+    enum class Act { Click, Type, Commit, Tab, Paste, Edit, Tick, Close };
 
     struct Before {
         std::int16_t domande, errori;
@@ -109,8 +114,9 @@ private:
         forms::Control* focus;
         bool unloaded;
         std::uint64_t revisions;
-        std::uint16_t typed = 0;   // the key typed, for a typed key
-        std::size_t pasted = 0;    // characters pasted, for a paste
+        char32_t typed = 0;        // the key typed, for a typed key
+        std::size_t pasted = 0;    // characters pasted or committed
+        bool pressesButton = false; // a commit holding Space or Enter while a button has the focus
     };
 
     static long elapsedOf(const W& w) { return static_cast<long>(w.minuti) * 60 + w.secondi; }
@@ -136,16 +142,28 @@ private:
 
     // The answer to the exercise on the board, units digit first, as a child
     // who knows it types it; nothing when the board holds no whole difference.
-    std::vector<std::uint16_t> answerKeys()
+    std::vector<char32_t> answerKeys()
     {
         W& w = *d_;
         const double d = textValue(w.Text1.Text()) - textValue(w.Text2.Text());
         if (!(d >= 0 && d < 1e6) || d != wholePart(d))
             return {};
-        std::vector<std::uint16_t> keys;
+        std::vector<char32_t> keys;
         for (const char c : digitsText(d))
-            keys.insert(keys.begin(), static_cast<std::uint16_t>(c));
+            keys.insert(keys.begin(), static_cast<char32_t>(c));
         return keys;
+    }
+
+    // A box's number as the child wrote it, read here without the window's
+    // helpers: digits only, at most fifteen of them, else nothing.
+    static bool ownValue(const std::string& text, double& value)
+    {
+        if (text.size() > 15 || !digitsOnly(text))
+            return false;
+        value = 0;
+        for (const char c : text)
+            value = value * 10 + (c - '0');
+        return true;
     }
 
     // One user action from the stream, then the checks. "" if every rule held.
@@ -155,7 +173,8 @@ private:
         ++steps_;
         Act act;
         forms::Control* clicked = nullptr;
-        std::vector<std::uint16_t> keys;
+        std::vector<char32_t> keys;
+        std::string commit;
         unsigned ticks = 1;
 
         // The first byte picks the kind of action, with weights that let a
@@ -190,19 +209,28 @@ private:
             clicked = w.controls()[in.below(static_cast<unsigned>(w.controls().size()))];
             act = Act::Click;
         } else if (op < 140) {
-            keys.push_back(static_cast<std::uint16_t>('0' + in.below(10)));
+            keys.push_back(static_cast<char32_t>('0' + in.below(10)));
             act = Act::Type;
         } else if (op < 150) {
             keys = answerKeys();
             act = Act::Type;
         } else if (op < 162) {
-            static const std::uint16_t special[] = {8, 44, 46, 13, 32, 9, 0, 27, 127, 'a', '-', '+', 0xA0, 0xFF, 0x7F};
+            static const char32_t special[] = {8, 44, 46, 13, 32, 9, 0, 27, 127, 'a', '-', '+', 0xA0, 0xFF, 0x7F};
             keys.push_back(special[in.below(sizeof special / sizeof special[0])]);
             act = Act::Type;
-        } else if (op < 168) {
+        } else if (op < 165) {
             const unsigned high = in.byte();
-            keys.push_back(static_cast<std::uint16_t>(high << 8 | in.byte()));
+            keys.push_back(static_cast<char32_t>(high << 8 | in.byte()));
             act = Act::Type;
+        } else if (op < 167) {
+            // Any code point, beyond 16 bits and past U+10FFFF too.
+            const unsigned top = in.byte() & 0x1F, high = in.byte();
+            keys.push_back(static_cast<char32_t>(top << 16 | high << 8 | in.byte()));
+            act = Act::Type;
+        } else if (op < 168) {
+            // An input method's commit: any bytes, often a digit and an emoji.
+            commit = in.byte() & 1 ? in.take(1 + in.below(8)) : std::string(1, static_cast<char>('0' + in.below(10))) + "\xF0\x9F\x98\x80";
+            act = Act::Commit;
         } else if (op < 178) {
             act = Act::Tab;
         } else if (op < 188) {
@@ -231,9 +259,22 @@ private:
             w.click(*clicked);
             return checked(act, b, clicked, tookInput);
         }
+        case Act::Commit: {
+            doing_ = Doing("commit", nullptr, false, 0, commit);
+            if (trace_)
+                note();
+            Before b = snapshot();
+            const std::u32string points = forms::utf8Decode(commit);
+            b.pasted = points.size();
+            b.pressesButton = (b.focus && (b.focus->kind() == forms::Kind::CommandButton
+                                           || b.focus->kind() == forms::Kind::OptionButton))
+                              && points.find_first_of(U" \r") != std::u32string::npos;
+            w.typeText(commit);
+            return checked(act, b);
+        }
         case Act::Type:
-            for (const std::uint16_t key : keys) {
-                doing_ = Doing("type", nullptr, true, key);
+            for (const char32_t key : keys) {
+                doing_ = Doing("type", nullptr, true, static_cast<long>(key));
                 if (trace_)
                     note();
                 Before b = snapshot();
@@ -265,7 +306,21 @@ private:
         case Act::Edit: {
             const int pos = static_cast<int>(in.below(9)) - 1;
             const bool extend = in.byte() & 1;
-            doing_ = op < 193 ? Doing{"Delete"} : op < 196 ? Doing{"cut"} : Doing{extend ? "select to" : "caret to", nullptr, true, pos};
+            static const char* const caretNames[] = {"Left", "Right", "Home", "End"};
+            const auto key = static_cast<forms::CaretKey>(in.below(4));
+            forms::Control* outside = w.controls()[in.below(static_cast<unsigned>(w.controls().size()))];
+            if (op < 193)
+                doing_ = Doing{"Delete"};
+            else if (op < 196)
+                doing_ = Doing{"cut"};
+            else if (op < 200)
+                doing_ = Doing{extend ? "select to" : "caret to", nullptr, true, pos};
+            else if (op < 206)
+                doing_ = Doing{extend ? "Shift+caret key" : "caret key", nullptr, false, 0, caretNames[static_cast<int>(key)]};
+            else if (op < 208)
+                doing_ = Doing{"select all"};
+            else
+                doing_ = Doing{"focus from outside", outside};
             if (trace_)
                 note();
             Before b = snapshot();
@@ -273,8 +328,18 @@ private:
                 w.deleteForward();
             else if (op < 196)
                 w.cut();
-            else
+            else if (op < 200)
                 w.moveCaret(pos, extend);
+            else if (op < 206)
+                w.caretKey(key, extend);
+            else if (op < 208)
+                w.selectAll();
+            else
+                w.focusFromOutside(*outside);
+            if (op >= 208 && w.focus() != b.focus && w.focus() != outside)
+                return "focus from outside went to neither " + outside->name() + " nor stayed";
+            if (op >= 208 && w.focus() == outside && !outside->canFocus())
+                return "focus from outside went to " + outside->name() + ", which cannot take it";
             return checked(act, b);
         }
         case Act::Tick:
@@ -304,6 +369,11 @@ private:
 
     std::string checked(Act act, const Before& b, forms::Control* clicked = nullptr, bool tookInput = false)
     {
+        // A commit that presses a button may press it again and again, each
+        // time judged alone by the rules for a typed key: only what always
+        // holds is checked after it.
+        if (act == Act::Commit && b.pressesButton)
+            return checkAlways();
         if (std::string broken = checkStep(act, b, clicked, tookInput); !broken.empty())
             return broken;
         return checkAlways();
@@ -330,7 +400,7 @@ private:
             s += " " + doing_.control->name();
         if (doing_.hasNumber)
             s += " " + std::to_string(doing_.number);
-        if (std::strcmp(doing_.what, "paste") == 0)
+        if (!doing_.text.empty() || std::strcmp(doing_.what, "paste") == 0)
             s += " " + shown(doing_.text);
         return s;
     }
@@ -409,7 +479,7 @@ private:
     // What the step did, judged against what the user did.
     std::string checkStep(Act act, const Before& b, forms::Control* clicked, bool clickedTookInput)
     {
-        const std::uint16_t typed = b.typed;
+        const char32_t typed = b.typed;
         const std::size_t pastedLength = b.pasted;
         W& w = *d_;
         const auto& log = d_.handlers;
@@ -436,16 +506,17 @@ private:
                 return "a click on " + clicked->name() + ", which has no handler, ran " + log.front();
             }
         }
-        const bool buttonPress = act == A::Type && b.focus
-                                 && (b.focus->kind() == forms::Kind::CommandButton
-                                     || b.focus->kind() == forms::Kind::OptionButton)
-                                 && (typed == 32 || typed == 13);
-        if (buttonPress && b.focus->Click) {
+        const bool buttonPress = (act == A::Type && b.focus
+                                  && (b.focus->kind() == forms::Kind::CommandButton
+                                      || b.focus->kind() == forms::Kind::OptionButton)
+                                  && (typed == 32 || typed == 13))
+                                 || (act == A::Commit && b.pressesButton);
+        if (buttonPress && act == A::Type && b.focus->Click) {
             const std::string expected = b.focus->name() + "_Click";
             if (log.empty() || log.front() != expected)
                 return "Space or Enter on " + b.focus->name() + " did not start with " + expected;
         }
-        if ((act == A::Type && !buttonPress) || act == A::Paste || act == A::Edit) {
+        if (((act == A::Type || act == A::Commit) && !buttonPress) || act == A::Paste || act == A::Edit) {
             for (const std::string& h : log)
                 if (h != "Text1_Change" && h != "Text2_Change" && h != "Text3_Change")
                     return "an edit in a box ran " + h;
@@ -473,6 +544,12 @@ private:
                 if (w.contaErrori != b.errori && w.contaErrori != plusOne(b.errori))
                     return "a check took mistakes from " + std::to_string(b.errori) + " to "
                            + std::to_string(w.contaErrori);
+                // Judged from the boxes as the child left them before the click.
+                double first = 0, second = 0, answer = 0;
+                if (ownValue(b.texts[0], first) && ownValue(b.texts[1], second) && ownValue(b.texts[2], answer)
+                    && (w.contaErrori != b.errori) != (answer != first - second) && b.errori < 32767)
+                    return "a mistake was counted for a right answer, or not for a wrong one: " + shown(b.texts[0])
+                           + " - " + shown(b.texts[1]) + " answered " + shown(b.texts[2]);
                 if ((w.contaErrori != b.errori) != (w.rispostaData != w.primoNumero - w.secondoNumero)
                     && b.errori < 32767)
                     return "a mistake was counted for a right answer, or not for a wrong one";
@@ -485,6 +562,17 @@ private:
         if (ran("controlla_Click") && w.rispostaData == w.primoNumero - w.secondoNumero)
             rightAnswerSeen_ = true;
 
+        // A range sets a whole exercise within its limit, the larger number first.
+        for (const auto& [handler, limit] : {std::pair<const char*, double>{"Option1_Click", 10},
+                                             {"Option2_Click", 20}, {"Option3_Click", 1000}}) {
+            double first = 0, second = 0;
+            if (!ran(handler))
+                continue;
+            if (!ownValue(w.Text1.Text(), first) || !ownValue(w.Text2.Text(), second) || w.Text1.Text().empty()
+                || w.Text2.Text().empty() || second < 1 || first < second || first > limit)
+                return std::string(handler) + " set " + shown(w.Text1.Text()) + " - " + shown(w.Text2.Text());
+        }
+
         // The boxes: typed keys keep them digits only; growth is bounded by input.
         const auto bx = boxes();
         for (std::size_t i = 0; i < bx.size(); ++i) {
@@ -492,7 +580,7 @@ private:
             const std::string& before = b.texts[i];
             if (act != A::Paste && digitsOnly(before) && !digitsOnly(t))
                 return bx[i]->name() + " went from " + shown(before) + " to " + shown(t) + " without a paste";
-            const std::size_t grown = act == A::Type ? 1 : act == A::Paste ? pastedLength : 0;
+            const std::size_t grown = act == A::Type ? 1 : act == A::Paste || act == A::Commit ? pastedLength : 0;
             const auto lengthBefore = static_cast<std::size_t>(forms::utf8Length(before));
             if (static_cast<std::size_t>(bx[i]->length()) > std::max<std::size_t>(lengthBefore, 4) + grown)
                 return bx[i]->name() + " grew from " + std::to_string(lengthBefore) + " to "

@@ -1,12 +1,12 @@
 // The event rules of the control kinds, on a small window of their own whose
 // handlers only record what happens, in order.
 #include "window/controls.h"
-#include "window/layout.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,42 +15,62 @@ namespace {
 using forms::TextBox;
 using Log = std::vector<std::string>;
 
-// Controls of the drill window, built from their layout rows, wired to a spy.
+// A small window of the facility's own: a handful of rows, a tab order and a
+// menu entry, every control enabled and visible as built.
+using forms::Kind;
+constexpr forms::Font plain{nullptr, 0, false, false, false};
+const std::vector<forms::LayoutRow> benchRows = {
+    {"modes", Kind::Frame, nullptr, 0, 0, 3000, 2000, -1, -1, plain, "", false, false, false},
+    {"optionA", Kind::OptionButton, "modes", 100, 100, 1000, 300, -1, -1, plain, " ", false, false, false},
+    {"optionB", Kind::OptionButton, "modes", 100, 500, 1000, 300, -1, -1, plain, " ", false, false, false},
+    {"reset", Kind::CommandButton, nullptr, 0, 2100, 1000, 400, -1, -1, plain, "", false, false, false},
+    {"picture", Kind::Picture, nullptr, 3100, 0, 480, 480, -1, -1, plain, "", false, false, false},
+    {"quit", Kind::CommandButton, nullptr, 1100, 2100, 1000, 400, -1, -1, plain, "Quit", false, false, false},
+    {"check", Kind::CommandButton, nullptr, 2200, 2100, 1000, 400, -1, -1, plain, " ", false, false, false},
+    {"box3", Kind::TextBox, nullptr, 3600, 1400, 1500, 600, -1, -1, plain, " ", false, false, false},
+    {"box2", Kind::TextBox, nullptr, 3600, 700, 1500, 600, -1, -1, plain, " ", false, false, false},
+    {"box1", Kind::TextBox, nullptr, 3600, 0, 1500, 600, -1, -1, plain, " ", false, false, false},
+    {"ranges", Kind::Frame, nullptr, 0, 2600, 3000, 2000, -1, -1, plain, "", false, false, false},
+    {"range3", Kind::OptionButton, "ranges", 100, 1100, 1000, 300, -1, -1, plain, " ", false, false, false},
+    {"range2", Kind::OptionButton, "ranges", 100, 600, 1000, 300, -1, -1, plain, " ", false, false, false},
+    {"range1", Kind::OptionButton, "ranges", 100, 100, 1000, 300, -1, -1, plain, " ", false, false, false},
+    {"clock", Kind::Label, nullptr, 3600, 2100, 1500, 255, -1, -1, plain, " ", false, false, false},
+    {"timer", Kind::Timer, nullptr, 0, 0, 0, 0, -1, -1, plain, "", false, false, false},
+    {"menu", Kind::MenuEntry, nullptr, 0, 0, 0, 0, -1, -1, plain, "Menu", false, false, false},
+};
+const std::vector<std::string> benchTabOrder = {"box1", "box2", "box3", "check", "picture", "reset",
+                                                "range1", "range2", "range3", "optionB", "optionA", "quit"};
+const std::vector<forms::MenuRow> benchMenu = {{"menu", "Menu"}};
+const forms::Form benchForm{"bench", 6000, 5000, plain, benchRows, benchTabOrder, benchMenu};
+
 struct Bench : forms::Window {
-    forms::Frame Frame2{*this, "Frame2"};
-    forms::OptionButton computer{*this, "computer"};
-    forms::OptionButton sceltamia{*this, "sceltamia"};
-    forms::CommandButton Azzera{*this, "Azzera"};
-    forms::Picture Picture1_0{*this, "Picture1(0)"};
-    forms::CommandButton esci{*this, "esci"};
-    forms::CommandButton controlla{*this, "controlla"};
-    forms::TextBox Text3{*this, "Text3"};
-    forms::TextBox Text2{*this, "Text2"};
-    forms::TextBox Text1{*this, "Text1"};
-    forms::Frame Frame1{*this, "Frame1"};
-    forms::OptionButton Option3{*this, "Option3"};
-    forms::OptionButton Option2{*this, "Option2"};
-    forms::OptionButton Option1{*this, "Option1"};
-    forms::Label ora{*this, "ora"};
-    forms::Timer Timer1{*this, "Timer1"};
-    forms::MenuEntry English{*this, "English"};
+    forms::Frame modes{*this, "modes"};
+    forms::OptionButton optionA{*this, "optionA"};
+    forms::OptionButton optionB{*this, "optionB"};
+    forms::CommandButton reset{*this, "reset"};
+    forms::Picture picture{*this, "picture"};
+    forms::CommandButton quit{*this, "quit"};
+    forms::CommandButton check{*this, "check"};
+    forms::TextBox box3{*this, "box3"};
+    forms::TextBox box2{*this, "box2"};
+    forms::TextBox box1{*this, "box1"};
+    forms::Frame ranges{*this, "ranges"};
+    forms::OptionButton range3{*this, "range3"};
+    forms::OptionButton range2{*this, "range2"};
+    forms::OptionButton range1{*this, "range1"};
+    forms::Label clock{*this, "clock"};
+    forms::Timer timer{*this, "timer"};
+    forms::MenuEntry menu{*this, "menu"};
 
     Log log;
     std::function<void(TextBox&, std::int16_t&)> filter; // the key filter under test
     std::function<void(TextBox&)> onChange;              // more work inside Change
 
-    Bench() : forms::Window("bench")
+    Bench() : forms::Window(benchForm)
     {
-        std::vector<forms::Control*> order;
-        for (const std::string& name : forms::tabOrderNames())
-            if (forms::Control* c = find(name))
-                order.push_back(c);
-        setTabOrder(order);
-        Text1.setEnabled(true); // built disabled in the drill window
-
         for (forms::Control* c : controls())
             c->Click = [this, c] { log.push_back("Click " + c->name()); };
-        for (TextBox* b : {&Text1, &Text2, &Text3}) {
+        for (TextBox* b : {&box1, &box2, &box3}) {
             b->KeyPress = [this, b](std::int16_t& key) {
                 log.push_back("KeyPress " + b->name() + " " + std::to_string(key) + " '" + b->Text() + "'");
                 if (filter)
@@ -62,7 +82,7 @@ struct Bench : forms::Window {
                     onChange(*b);
             };
         }
-        Timer1.Tick = [this] { log.push_back("Tick"); };
+        timer.Tick = [this] { log.push_back("Tick"); };
         Unloaded = [this] { log.push_back("Unloaded"); };
     }
 
@@ -81,38 +101,38 @@ TEST(TextSetter, ChangeRunsAtOnceNestedAndOnlyForADifferentText)
 {
     Bench b;
     b.onChange = [&](TextBox& box) {
-        if (&box == &b.Text1) {
-            b.Text2.setText("x"); // nested one level deeper
-            b.log.push_back("Text1 Change ends");
+        if (&box == &b.box1) {
+            b.box2.setText("x"); // nested one level deeper
+            b.log.push_back("box1 Change ends");
         }
     };
     b.log.push_back("before");
-    b.Text1.setText("5");
+    b.box1.setText("5");
     b.log.push_back("after");
-    EXPECT_EQ(b.log, (Log{"before", "Change Text1 '5'", "Change Text2 'x'", "Text1 Change ends", "after"}));
+    EXPECT_EQ(b.log, (Log{"before", "Change box1 '5'", "Change box2 'x'", "box1 Change ends", "after"}));
 
     b.log.clear();
-    b.Text1.setText("5");
-    b.Text2.setText("x");
-    b.Text3.setText(" "); // the text it was built with
+    b.box1.setText("5");
+    b.box2.setText("x");
+    b.box3.setText(" "); // the text it was built with
     EXPECT_TRUE(b.log.empty());
 
     // A Change handler that empties its own box runs once more on the empty
     // box; setting "" again there raises nothing, so it ends.
     b.onChange = [&](TextBox& box) { box.setText(""); };
-    b.Text3.setText("7");
-    EXPECT_EQ(b.log, (Log{"Change Text3 '7'", "Change Text3 ''"}));
-    EXPECT_EQ(b.Text3.Text(), "");
+    b.box3.setText("7");
+    EXPECT_EQ(b.log, (Log{"Change box3 '7'", "Change box3 ''"}));
+    EXPECT_EQ(b.box3.Text(), "");
 }
 
 TEST(TextSetter, PutsTheCaretAtTheStart)
 {
     Bench b;
-    b.click(b.Text2);
-    b.Text2.setText("12");
-    EXPECT_EQ(b.Text2.caret(), 0);
+    b.click(b.box2);
+    b.box2.setText("12");
+    EXPECT_EQ(b.box2.caret(), 0);
     b.type('3');
-    EXPECT_EQ(b.Text2.Text(), "312");
+    EXPECT_EQ(b.box2.Text(), "312");
 }
 
 struct TypeCase {
@@ -152,94 +172,94 @@ TEST(Typing, KeyPressRunsFirstThenTheBoxActsOnTheCodeLeft)
     for (const TypeCase& c : cases) {
         SCOPED_TRACE(c.name);
         Bench b;
-        b.prepare(b.Text2, c.text, c.anchor, c.caret);
+        b.prepare(b.box2, c.text, c.anchor, c.caret);
         b.filter = c.filter;
         b.type(c.code);
-        Log expected{"KeyPress Text2 " + std::to_string(static_cast<std::int16_t>(c.code)) + " '" + c.text + "'"};
+        Log expected{"KeyPress box2 " + std::to_string(static_cast<std::int16_t>(c.code)) + " '" + c.text + "'"};
         if (c.expected != c.text)
-            expected.push_back("Change Text2 '" + c.expected + "'");
+            expected.push_back("Change box2 '" + c.expected + "'");
         EXPECT_EQ(b.log, expected);
-        EXPECT_EQ(b.Text2.Text(), c.expected);
-        EXPECT_EQ(b.Text2.caret(), c.expectedCaret);
-        EXPECT_EQ(b.Text2.selLength(), 0);
+        EXPECT_EQ(b.box2.Text(), c.expected);
+        EXPECT_EQ(b.box2.caret(), c.expectedCaret);
+        EXPECT_EQ(b.box2.selLength(), 0);
     }
 }
 
 TEST(Typing, ABoxDisabledByItsOwnKeyPressTakesNoEdit)
 {
     Bench b;
-    b.prepare(b.Text3, "1", 1, 1);
+    b.prepare(b.box3, "1", 1, 1);
     b.filter = [](TextBox& box, std::int16_t&) { box.setEnabled(false); };
     b.type('2');
-    EXPECT_EQ(b.Text3.Text(), "1");
-    EXPECT_EQ(b.log, (Log{"KeyPress Text3 50 '1'"}));
+    EXPECT_EQ(b.box3.Text(), "1");
+    EXPECT_EQ(b.log, (Log{"KeyPress box3 50 '1'"}));
 }
 
 TEST(SelStart, PutsTheCaretAndClearsTheSelection)
 {
     Bench b;
-    b.prepare(b.Text2, "12345", 1, 4);
-    ASSERT_EQ(b.Text2.selLength(), 3);
-    b.Text2.setSelStart(2);
-    EXPECT_EQ(b.Text2.selStart(), 2);
-    EXPECT_EQ(b.Text2.selLength(), 0);
+    b.prepare(b.box2, "12345", 1, 4);
+    ASSERT_EQ(b.box2.selLength(), 3);
+    b.box2.setSelStart(2);
+    EXPECT_EQ(b.box2.selStart(), 2);
+    EXPECT_EQ(b.box2.selLength(), 0);
     b.type('9');
-    EXPECT_EQ(b.Text2.Text(), "129345");
+    EXPECT_EQ(b.box2.Text(), "129345");
 
-    b.Text2.setSelStart(0);
+    b.box2.setSelStart(0);
     b.type('0');
-    EXPECT_EQ(b.Text2.Text(), "0129345");
+    EXPECT_EQ(b.box2.Text(), "0129345");
 
-    b.Text2.setSelStart(99); // past the end: at the end
-    EXPECT_EQ(b.Text2.caret(), 7);
+    b.box2.setSelStart(99); // past the end: at the end
+    EXPECT_EQ(b.box2.caret(), 7);
 }
 
 TEST(UserEdits, PasteDeleteAndCutDoNotPassKeyPress)
 {
     Bench b;
-    b.prepare(b.Text2, "12", 2, 2);
+    b.prepare(b.box2, "12", 2, 2);
     b.paste("3.");
-    EXPECT_EQ(b.Text2.Text(), "123.");
-    EXPECT_EQ(b.Text2.caret(), 4);
+    EXPECT_EQ(b.box2.Text(), "123.");
+    EXPECT_EQ(b.box2.caret(), 4);
 
     b.moveCaret(0, false);
     b.deleteForward();
-    EXPECT_EQ(b.Text2.Text(), "23.");
+    EXPECT_EQ(b.box2.Text(), "23.");
 
     b.moveCaret(1, false);
     b.moveCaret(3, true);
     b.paste("9"); // over the selection
-    EXPECT_EQ(b.Text2.Text(), "29");
+    EXPECT_EQ(b.box2.Text(), "29");
 
     b.moveCaret(0, false);
     b.moveCaret(1, true);
     b.cut();
-    EXPECT_EQ(b.Text2.Text(), "9");
+    EXPECT_EQ(b.box2.Text(), "9");
 
-    EXPECT_EQ(b.log, (Log{"Change Text2 '123.'", "Change Text2 '23.'", "Change Text2 '29'", "Change Text2 '9'"}));
+    EXPECT_EQ(b.log, (Log{"Change box2 '123.'", "Change box2 '23.'", "Change box2 '29'", "Change box2 '9'"}));
 }
 
 TEST(OptionGroups, SelectingOneClearsTheOthersOfItsFrameOnly)
 {
     Bench b;
-    b.click(b.Option1);
-    b.click(b.computer);
-    b.click(b.Option2);
-    EXPECT_FALSE(b.Option1.Value());
-    EXPECT_TRUE(b.Option2.Value());
-    EXPECT_FALSE(b.Option3.Value());
-    EXPECT_TRUE(b.computer.Value()); // another frame, another group
-    EXPECT_FALSE(b.sceltamia.Value());
+    b.click(b.range1);
+    b.click(b.optionA);
+    b.click(b.range2);
+    EXPECT_FALSE(b.range1.Value());
+    EXPECT_TRUE(b.range2.Value());
+    EXPECT_FALSE(b.range3.Value());
+    EXPECT_TRUE(b.optionA.Value()); // another frame, another group
+    EXPECT_FALSE(b.optionB.Value());
 
-    b.click(b.Option2); // already selected: Click again
-    EXPECT_TRUE(b.Option2.Value());
-    EXPECT_EQ(b.log, (Log{"Click Option1", "Click computer", "Click Option2", "Click Option2"}));
+    b.click(b.range2); // already selected: Click again
+    EXPECT_TRUE(b.range2.Value());
+    EXPECT_EQ(b.log, (Log{"Click range1", "Click optionA", "Click range2", "Click range2"}));
 
     b.log.clear();
-    b.Option2.setValue(false);
-    b.computer.setValue(false);
-    EXPECT_FALSE(b.Option2.Value());
-    EXPECT_FALSE(b.computer.Value());
+    b.range2.setValue(false);
+    b.optionA.setValue(false);
+    EXPECT_FALSE(b.range2.Value());
+    EXPECT_FALSE(b.optionA.Value());
     EXPECT_TRUE(b.log.empty());
 }
 
@@ -250,28 +270,28 @@ TEST(NoInput, DisabledHiddenOrInAHiddenFrame)
         std::function<forms::Control&(Bench&)> setUp; // returns the control put out of reach
     };
     const Case cases[] = {
-        {"disabled button", [](Bench& b) -> forms::Control& { b.Azzera.setEnabled(false); return b.Azzera; }},
-        {"disabled box", [](Bench& b) -> forms::Control& { b.Text2.setEnabled(false); return b.Text2; }},
-        {"hidden option", [](Bench& b) -> forms::Control& { b.Option1.setVisible(false); return b.Option1; }},
-        {"option in a hidden frame", [](Bench& b) -> forms::Control& { b.Frame1.setVisible(false); return b.Option1; }},
-        {"option in the other hidden frame", [](Bench& b) -> forms::Control& { b.Frame2.setVisible(false); return b.computer; }},
+        {"disabled button", [](Bench& b) -> forms::Control& { b.reset.setEnabled(false); return b.reset; }},
+        {"disabled box", [](Bench& b) -> forms::Control& { b.box2.setEnabled(false); return b.box2; }},
+        {"hidden option", [](Bench& b) -> forms::Control& { b.range1.setVisible(false); return b.range1; }},
+        {"option in a hidden frame", [](Bench& b) -> forms::Control& { b.ranges.setVisible(false); return b.range1; }},
+        {"option in the other hidden frame", [](Bench& b) -> forms::Control& { b.modes.setVisible(false); return b.optionA; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Bench b;
-        b.click(b.esci);
+        b.click(b.quit);
         forms::Control& target = c.setUp(b);
         b.log.clear();
 
         b.click(target);
         EXPECT_TRUE(b.log.empty());
-        EXPECT_EQ(b.focus(), &b.esci);
+        EXPECT_EQ(b.focus(), &b.quit);
         if (target.kind() == forms::Kind::OptionButton) {
             EXPECT_FALSE(static_cast<forms::OptionButton&>(target).Value());
         }
         if (target.kind() == forms::Kind::TextBox) {
             static_cast<TextBox&>(target).setFocus();
-            EXPECT_EQ(b.focus(), &b.esci);
+            EXPECT_EQ(b.focus(), &b.quit);
         }
         for (std::size_t i = 0; i < b.tabOrder().size(); ++i) {
             b.tab();
@@ -285,28 +305,28 @@ TEST(NoInput, DisabledHiddenOrInAHiddenFrame)
 TEST(NoInput, KeysToABoxStopOnceItIsDisabled)
 {
     Bench b;
-    b.prepare(b.Text3, "", 0, 0);
-    b.Text3.setEnabled(false);
+    b.prepare(b.box3, "", 0, 0);
+    b.box3.setEnabled(false);
     b.type('4');
     b.paste("4");
-    EXPECT_EQ(b.Text3.Text(), "");
+    EXPECT_EQ(b.box3.Text(), "");
     EXPECT_EQ(std::count_if(b.log.begin(), b.log.end(),
-                            [](const std::string& s) { return s.find("Text3") != std::string::npos; }),
+                            [](const std::string& s) { return s.find("box3") != std::string::npos; }),
               0);
 }
 
 TEST(Focus, AClickGivesTheFocusAndTabRaisesNoClick)
 {
     Bench b;
-    b.click(b.Text2);
-    EXPECT_EQ(b.focus(), &b.Text2);
-    b.click(b.Picture1_0);
-    EXPECT_EQ(b.focus(), &b.Picture1_0);
-    b.click(b.ora); // labels take no click and no focus
-    b.click(b.Frame1);
-    b.click(b.English); // a menu entry raises Click and leaves the focus
-    EXPECT_EQ(b.focus(), &b.Picture1_0);
-    EXPECT_EQ(b.log, (Log{"Click Text2", "Click Picture1(0)", "Click English"}));
+    b.click(b.box2);
+    EXPECT_EQ(b.focus(), &b.box2);
+    b.click(b.picture);
+    EXPECT_EQ(b.focus(), &b.picture);
+    b.click(b.clock); // labels take no click and no focus
+    b.click(b.ranges);
+    b.click(b.menu); // a menu entry raises Click and leaves the focus
+    EXPECT_EQ(b.focus(), &b.picture);
+    EXPECT_EQ(b.log, (Log{"Click box2", "Click picture", "Click menu"}));
 
     b.log.clear();
     std::vector<forms::Control*> visited;
@@ -317,7 +337,7 @@ TEST(Focus, AClickGivesTheFocusAndTabRaisesNoClick)
     for (std::size_t i = 0; i < b.tabOrder().size(); ++i)
         b.tab(true);
     EXPECT_TRUE(b.log.empty());
-    EXPECT_EQ(b.focus(), &b.Picture1_0); // a whole round each way
+    EXPECT_EQ(b.focus(), &b.picture); // a whole round each way
     // Every control of the order was visited once.
     std::vector<forms::Control*> order = b.tabOrder();
     std::sort(order.begin(), order.end());
@@ -328,31 +348,31 @@ TEST(Focus, AClickGivesTheFocusAndTabRaisesNoClick)
 TEST(Focus, MovesOnWhenTheFocusedControlCanNoLongerTakeIt)
 {
     Bench b;
-    b.click(b.Text2);
-    b.Text2.setEnabled(false);
-    EXPECT_EQ(b.focus(), &b.Text3);
+    b.click(b.box2);
+    b.box2.setEnabled(false);
+    EXPECT_EQ(b.focus(), &b.box3);
 
-    b.click(b.Option2);
-    b.Frame1.setVisible(false); // Option2 and Option3 go with it
-    EXPECT_EQ(b.focus(), &b.sceltamia);
+    b.click(b.range2);
+    b.ranges.setVisible(false); // range2 and range3 go with it
+    EXPECT_EQ(b.focus(), &b.optionB);
 
-    b.click(b.esci);
+    b.click(b.quit);
     b.log.clear();
-    b.esci.setEnabled(false); // the last of the order: round to the first
-    EXPECT_EQ(b.focus(), &b.Text1);
+    b.quit.setEnabled(false); // the last of the order: round to the first
+    EXPECT_EQ(b.focus(), &b.box1);
     EXPECT_TRUE(b.log.empty());
 
     // Disabling one after another walks the focus down the order.
-    b.Text1.setEnabled(false);
-    EXPECT_EQ(b.focus(), &b.Text3);
-    b.Text3.setEnabled(false);
-    EXPECT_EQ(b.focus(), &b.controlla);
-    b.controlla.setEnabled(false);
-    EXPECT_EQ(b.focus(), &b.Picture1_0);
-    b.Azzera.setEnabled(false);
-    b.Frame2.setVisible(false);
+    b.box1.setEnabled(false);
+    EXPECT_EQ(b.focus(), &b.box3);
+    b.box3.setEnabled(false);
+    EXPECT_EQ(b.focus(), &b.check);
+    b.check.setEnabled(false);
+    EXPECT_EQ(b.focus(), &b.picture);
+    b.reset.setEnabled(false);
+    b.modes.setVisible(false);
     b.tab();
-    EXPECT_EQ(b.focus(), &b.Picture1_0); // the only one left
+    EXPECT_EQ(b.focus(), &b.picture); // the only one left
     EXPECT_TRUE(b.log.empty());
 }
 
@@ -366,33 +386,33 @@ TEST(Buttons, SpaceAndEnterPressTheFocusedButton)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         Bench b;
-        b.click(b.Azzera);
+        b.click(b.reset);
         b.log.clear();
         b.type(c.code);
-        EXPECT_EQ(b.log, c.presses ? Log{"Click Azzera"} : Log{});
+        EXPECT_EQ(b.log, c.presses ? Log{"Click reset"} : Log{});
 
-        b.click(b.Option1);
-        b.tab(); // to Option2, raising nothing
-        ASSERT_EQ(b.focus(), &b.Option2);
+        b.click(b.range1);
+        b.tab(); // to range2, raising nothing
+        ASSERT_EQ(b.focus(), &b.range2);
         b.log.clear();
         b.type(c.code);
-        EXPECT_EQ(b.Option2.Value(), c.presses);
-        EXPECT_EQ(b.Option1.Value(), !c.presses);
-        EXPECT_EQ(b.log, c.presses ? Log{"Click Option2"} : Log{});
+        EXPECT_EQ(b.range2.Value(), c.presses);
+        EXPECT_EQ(b.range1.Value(), !c.presses);
+        EXPECT_EQ(b.log, c.presses ? Log{"Click range2"} : Log{});
     }
 }
 
 TEST(Timers, TickOnlyWithAnInterval)
 {
     Bench b;
-    EXPECT_EQ(b.Timer1.Interval(), 0); // as built
+    EXPECT_EQ(b.timer.Interval(), 0); // as built
     b.tick();
     EXPECT_TRUE(b.log.empty());
-    b.Timer1.setInterval(1000);
+    b.timer.setInterval(1000);
     b.tick();
     b.tick();
     EXPECT_EQ(b.log, (Log{"Tick", "Tick"}));
-    b.Timer1.setInterval(0);
+    b.timer.setInterval(0);
     b.tick();
     EXPECT_EQ(b.log.size(), 2u);
 }
@@ -402,8 +422,8 @@ TEST(Unload, StopsAllInputAndRaisesUnloadedOnce)
     for (bool byCloseBox : {false, true}) {
         SCOPED_TRACE(byCloseBox ? "close box" : "unload");
         Bench b;
-        b.Timer1.setInterval(1000);
-        b.click(b.Text2);
+        b.timer.setInterval(1000);
+        b.click(b.box2);
         b.log.clear();
         if (byCloseBox)
             b.close();
@@ -412,10 +432,10 @@ TEST(Unload, StopsAllInputAndRaisesUnloadedOnce)
         EXPECT_TRUE(b.unloaded());
         EXPECT_EQ(b.focus(), nullptr);
 
-        b.click(b.esci);
-        b.click(b.Option1);
-        b.click(b.English);
-        b.Text2.setFocus();
+        b.click(b.quit);
+        b.click(b.range1);
+        b.click(b.menu);
+        b.box2.setFocus();
         b.tab();
         b.type('5');
         b.paste("5");
@@ -424,8 +444,168 @@ TEST(Unload, StopsAllInputAndRaisesUnloadedOnce)
         b.close();
         EXPECT_EQ(b.log, (Log{"Unloaded"}));
         EXPECT_EQ(b.focus(), nullptr);
-        EXPECT_FALSE(b.Option1.Value());
+        EXPECT_FALSE(b.range1.Value());
     }
+}
+
+TEST(Declaration, AControlOfTheWrongKindOrWithNoRowStopsTheWindowWithItsName)
+{
+    struct Mistyped : forms::Window {
+        forms::Label box1{*this, "box1"}; // its row makes it a text box
+        Mistyped() : forms::Window(benchForm) {}
+    };
+    struct Unknown : forms::Window {
+        forms::TextBox box9{*this, "box9"};
+        Unknown() : forms::Window(benchForm) {}
+    };
+    struct Twice : forms::Window {
+        forms::TextBox box1{*this, "box1"};
+        forms::TextBox again{*this, "box1"};
+        Twice() : forms::Window(benchForm) {}
+    };
+    auto message = [](auto make) -> std::string {
+        try {
+            make();
+        } catch (const std::logic_error& e) {
+            return e.what();
+        }
+        return "built";
+    };
+    EXPECT_EQ(message([] { Mistyped w; }), "control box1 is declared as a Label, but its row in the form makes it a TextBox");
+    EXPECT_EQ(message([] { Unknown w; }), "control box9 has no row in the form of window \"bench\"");
+    EXPECT_EQ(message([] { Twice w; }), "control box1 is declared twice");
+}
+
+struct CaretCase {
+    const char* name;
+    std::string text;
+    int anchor, caret;
+    forms::CaretKey key;
+    bool extend;
+    int expectedAnchor, expectedCaret;
+};
+
+TEST(CaretKeys, MoveCollapseAndExtendInCharacters)
+{
+    using forms::CaretKey;
+    const std::string e = "\xC3\xA8"; // one character, two bytes
+    const CaretCase cases[] = {
+        {"left", "123", 2, 2, CaretKey::Left, false, 1, 1},
+        {"left at the start stays", "123", 0, 0, CaretKey::Left, false, 0, 0},
+        {"right", "123", 1, 1, CaretKey::Right, false, 2, 2},
+        {"right at the end stays", "123", 3, 3, CaretKey::Right, false, 3, 3},
+        {"home", "123", 2, 2, CaretKey::Home, false, 0, 0},
+        {"end", "123", 1, 1, CaretKey::End, false, 3, 3},
+        {"left collapses a selection to its start", "12345", 1, 4, CaretKey::Left, false, 1, 1},
+        {"right collapses a selection to its end", "12345", 4, 1, CaretKey::Right, false, 4, 4},
+        {"shift+left extends", "12345", 3, 3, CaretKey::Left, true, 3, 2},
+        {"shift+right shrinks a leftward selection", "12345", 4, 1, CaretKey::Right, true, 4, 2},
+        {"shift+home selects to the start", "12345", 3, 3, CaretKey::Home, true, 3, 0},
+        {"shift+end selects to the end", "12345", 1, 1, CaretKey::End, true, 1, 5},
+        {"characters, not bytes", e + e + "1", 3, 3, CaretKey::Left, false, 2, 2},
+    };
+    for (const CaretCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bench b;
+        b.prepare(b.box2, c.text, c.anchor, c.caret);
+        b.caretKey(c.key, c.extend);
+        EXPECT_EQ(b.box2.anchor(), c.expectedAnchor);
+        EXPECT_EQ(b.box2.caret(), c.expectedCaret);
+        EXPECT_EQ(b.box2.Text(), c.text);
+        EXPECT_TRUE(b.log.empty()); // caret keys raise nothing
+    }
+}
+
+TEST(CaretKeys, SelectAllThenTypingReplacesTheWholeText)
+{
+    Bench b;
+    b.prepare(b.box2, "123", 1, 1);
+    b.selectAll();
+    EXPECT_EQ(b.box2.selectedText(), "123");
+    EXPECT_EQ(b.box2.caret(), 3);
+    b.type('7');
+    EXPECT_EQ(b.box2.Text(), "7");
+    // Nothing to select, or no box focused: nothing happens.
+    b.click(b.quit);
+    b.selectAll();
+    b.caretKey(forms::CaretKey::Home, true);
+    EXPECT_EQ(b.box2.selLength(), 0);
+}
+
+TEST(Focus, GivenFromOutsideOnlyToAControlThatCanTakeItAndRaisingNothing)
+{
+    Bench b;
+    b.focusFromOutside(b.box2);
+    EXPECT_EQ(b.focus(), &b.box2);
+    b.focusFromOutside(b.check);
+    EXPECT_EQ(b.focus(), &b.check);
+    b.box3.setEnabled(false);
+    b.focusFromOutside(b.box3);
+    b.focusFromOutside(b.clock); // a label never holds the focus
+    EXPECT_EQ(b.focus(), &b.check);
+    EXPECT_TRUE(b.log.empty());
+    b.unload();
+    b.log.clear();
+    b.focusFromOutside(b.box2);
+    EXPECT_EQ(b.focus(), nullptr);
+}
+
+struct CodePointCase {
+    const char* name;
+    std::function<void(Bench&)> typeIt;
+    Log keys;             // the codes KeyPress saw
+    std::string expected; // the box after it
+};
+
+TEST(Typing, EveryCodePointPassesKeyPressWholeAndNothingHalfInserted)
+{
+    const std::string emoji = "\xF0\x9F\x98\x80", fffd = "\xEF\xBF\xBD";
+    const CodePointCase cases[] = {
+        {"an emoji: KeyPress sees the replacement character, the box takes the emoji",
+         [](Bench& b) { b.type(0x1F600); }, {"-3"}, emoji + "1"},
+        {"a lone surrogate is typed as the replacement character", [](Bench& b) { b.type(0xD800); }, {"-3"},
+         fffd + "1"},
+        {"past U+10FFFF likewise", [](Bench& b) { b.type(0x110000); }, {"-3"}, fffd + "1"},
+        {"a commit in UTF-8, one code point at a time", [](Bench& b) { b.typeText("2" + std::string("\xF0\x9F\x98\x80")); },
+         {"50", "-3"}, "2" + emoji + "1"},
+        {"malformed UTF-8: one replacement for each bad piece", [](Bench& b) { b.typeText("\xC3" "4\x80"); },
+         {"-3", "52", "-3"}, fffd + "4" + fffd + "1"},
+        {"UTF-16 with a pair and a lone low surrogate", [](Bench& b) { b.typeText(std::u16string{0xD83D, 0xDE00, 0xDC00}); },
+         {"-3", "-3"}, emoji + fffd + "1"},
+    };
+    for (const CodePointCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bench b;
+        b.prepare(b.box2, "1", 0, 0);
+        Log keys;
+        b.filter = [&keys](TextBox&, std::int16_t& k) { keys.push_back(std::to_string(k)); };
+        c.typeIt(b);
+        EXPECT_EQ(keys, c.keys);
+        EXPECT_EQ(b.box2.Text(), c.expected);
+        EXPECT_EQ(b.box2.length(), forms::utf8Length(c.expected));
+    }
+
+    // A filter that turns the replacement character into a letter gets the letter.
+    Bench b;
+    b.prepare(b.box2, "", 0, 0);
+    b.filter = [](TextBox&, std::int16_t& k) { if (k == -3) k = 'x'; };
+    b.type(0x1F600);
+    EXPECT_EQ(b.box2.Text(), "x");
+}
+
+TEST(TextBoxPositions, UnitsOfUtf16AndCharactersConvertBothWays)
+{
+    Bench b;
+    b.prepare(b.box2, "1\xF0\x9F\x98\x80" "2\xC3\xA8", 0, 0); // 1, emoji (two units), 2, è
+    const int units[] = {0, 1, 3, 4, 5};
+    for (int chars = 0; chars <= 4; ++chars)
+        EXPECT_EQ(b.box2.toUtf16(chars), units[chars]);
+    EXPECT_EQ(b.box2.fromUtf16(2), 1); // inside the pair: before it
+    EXPECT_EQ(b.box2.fromUtf16(3), 2);
+    EXPECT_EQ(b.box2.fromUtf16(99), 4);
+    b.moveCaret(1, false);
+    b.moveCaret(3, true);
+    EXPECT_EQ(b.box2.selectedText(), "\xF0\x9F\x98\x80" "2");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // The number, time and random helpers shared by the whole window.
+#include "window/environment.h"
 #include "window/helpers.h"
 
 #include <gtest/gtest.h>

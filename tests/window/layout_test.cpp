@@ -1,6 +1,7 @@
 // Facts of the window as built that the drill relies on: what the language
 // panel covers, the arrows, the bottom buttons, the menu bar and the caption.
 #include "window/layout.h"
+#include "window/pictures.h"
 #include "window/sottrazione.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The window from Form_Load to esci: its first state, the first focus and the
 // Tab walk behind the language panel, the screen routines, and the exit.
-#include "support/drill.h"
+#include "tests/support/drill.h"
 #include "window/layout.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,17 @@
+#pragma once
+// Cut, copy and paste between a box of the window and the desktop's
+// clipboard, by keys or by the box's context menu. Each edit of the box goes
+// through the window as its key does.
+#include "window/controls.h"
+
+class QPoint;
+class QWidget;
+
+void copySelection(const forms::TextBox& box);
+void cutSelection(forms::Window& core, const forms::TextBox& box);
+void pasteClipboard(forms::Window& core);
+
+// The box's context menu with Cut, Copy and Paste in Qt's own words, which
+// Qt's catalogues translate into the desktop's language (the drill's texts
+// have none for them). Returns once the chosen edit has gone to the window.
+void boxContextMenu(forms::Window& core, const forms::TextBox& box, QWidget* edit, const QPoint& at);

@@ -1,0 +1,35 @@
+#pragma once
+// How the layout's colours, fonts and pictures become Qt's.
+#include "window/controls.h"
+#include "window/pictures.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPalette>
+#include <QString>
+
+#include <cstdint>
+#include <string>
+
+class QWidget;
+
+inline QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// Font family that stands in for a family the layout names.
+QString familyFor(const char* layoutFamily);
+// A control's font at 96 pixels to the inch; `fallback` for controls with none of their own.
+QFont fontFor(const forms::Font& font, const forms::Font& fallback);
+
+// A layout colour, or an invalid colour for the platform's own.
+QColor colourOf(std::int32_t c);
+// Disabled text of labels and frames: the greyed look, readable on any of
+// the layout's backgrounds.
+QColor greyedText();
+
+QImage imageOf(const forms::PixelArt& art);
+
+// Every colour role that a widget draws with is set on the widget itself,
+// from the application's palette where the layout gives none, so that no
+// control takes its colours from the frame it lies in.
+void setColours(QWidget* w, QPalette::ColorRole backRole, QColor back, QPalette::ColorRole foreRole, QColor fore);

@@ -1,0 +1,5 @@
+#include "app/widgets/option.h"
+
+#include <QMouseEvent>
+
+void OptionWidget::mouseDoubleClickEvent(QMouseEvent* e) { e->accept(); }

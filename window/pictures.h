@@ -1,0 +1,27 @@
+#pragma once
+// The window's pictures, pixel for pixel: the arrow beside each number box
+// and the program's icon.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace forms {
+
+// A picture as rows of characters, one a pixel; '.' is transparent.
+struct PixelArt {
+    int width, height;
+    std::vector<std::string> rows;
+    std::uint32_t colourOf(char c) const; // 0xRRGGBB
+    std::vector<std::pair<char, std::uint32_t>> palette;
+};
+
+// The arrow beside each number box, 32 x 32 (shown) and 16 x 16.
+const PixelArt& arrow32();
+const PixelArt& arrow16();
+// The program's icon: 32 x 32 and 16 x 16 in 16 colours, 32 x 32 in two.
+const PixelArt& icon32();
+const PixelArt& icon16();
+const PixelArt& icon32mono();
+
+} // namespace forms
