@@ -6,7 +6,9 @@
 // Controls are addressed by their index in the window's stacking order
 // (Window::controls()); caret positions cross this boundary in UTF-16 units,
 // as the page's text fields count them.
-#include "compat.h"
+#include "window/controls.h"
+#include "window/pictures.h"
+#include "window/sottrazione.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -17,21 +19,6 @@
 using emscripten::val;
 
 namespace {
-
-const char* kindName(forms::Kind k)
-{
-    switch (k) {
-    case forms::Kind::Frame: return "Frame";
-    case forms::Kind::CommandButton: return "CommandButton";
-    case forms::Kind::TextBox: return "TextBox";
-    case forms::Kind::Label: return "Label";
-    case forms::Kind::OptionButton: return "OptionButton";
-    case forms::Kind::Picture: return "Picture";
-    case forms::Kind::Timer: return "Timer";
-    case forms::Kind::MenuEntry: return "MenuEntry";
-    }
-    return "";
-}
 
 val colour(std::int32_t c) { return c < 0 ? val::null() : val(c); }
 
@@ -47,7 +34,7 @@ val strings(const std::vector<std::string>& list)
 // ('.' transparent) and the palette as { letter: 0xRRGGBB }.
 val pixelArt(const std::string& name)
 {
-    const forms::PixelArt* art = web::pictureNamed(name);
+    const forms::PixelArt* art = name == "arrow" ? &forms::arrow32() : name == "icon" ? &forms::icon32() : nullptr;
     if (!art)
         return val::null();
     val o = val::object();
@@ -91,7 +78,7 @@ public:
         val o = val::object();
         o.set("index", i);
         o.set("name", c.name());
-        o.set("kind", std::string(kindName(c.kind())));
+        o.set("kind", std::string(forms::kindName(c.kind())));
         o.set("container", indexOf(c.container()));
         o.set("windowed", forms::isWindowed(c.kind()));
         o.set("left", r.left);
@@ -100,8 +87,10 @@ public:
         o.set("height", r.height);
         o.set("background", colour(r.background));
         o.set("foreground", colour(r.foreground));
-        o.set("family", r.font.family ? val(std::string(r.font.family)) : val::null());
-        o.set("points", r.font.points > 0 ? r.font.points : forms::defaultFontPoints);
+        const forms::Font& standard = core_->form().defaultFont;
+        const char* family = r.font.family ? r.font.family : standard.family;
+        o.set("family", family ? val(std::string(family)) : val::null());
+        o.set("points", r.font.points > 0 ? r.font.points : standard.points);
         o.set("bold", r.font.bold);
         o.set("italic", r.font.italic);
         o.set("underline", r.font.underline);
@@ -115,12 +104,9 @@ public:
         val o = val::object();
         o.set("caption", core_->Caption());
         o.set("twipsPerPixel", forms::twipsPerPixel);
-        std::vector<std::string> tab;
-        for (const forms::Control* c : core_->tabOrder())
-            tab.push_back(c->name());
-        o.set("tabOrder", strings(tab));
+        o.set("tabOrder", strings(core_->form().tabOrder));
         val menu = val::array();
-        for (const forms::MenuRow& m : forms::menuRows()) {
+        for (const forms::MenuRow& m : core_->form().menu) {
             val e = val::object();
             e.set("name", std::string(m.name));
             e.set("caption", std::string(m.caption));
@@ -147,18 +133,17 @@ public:
         o.set("caption", c.Caption());
         switch (c.kind()) {
         case forms::Kind::OptionButton:
-            o.set("value", static_cast<const forms::OptionButton&>(c).Value());
+            o.set("value", forms::as<forms::OptionButton>(&c)->Value());
             break;
         case forms::Kind::TextBox: {
-            const auto& box = static_cast<const forms::TextBox&>(c);
+            const auto& box = *forms::as<forms::TextBox>(&c);
             o.set("text", box.Text());
-            const int a = box.caret() == box.selStart() ? box.selStart() + box.selLength() : box.selStart();
-            o.set("anchor", web::toUtf16(box, a));
-            o.set("caret", web::toUtf16(box, box.caret()));
+            o.set("anchor", box.toUtf16(box.anchor()));
+            o.set("caret", box.toUtf16(box.caret()));
             break;
         }
         case forms::Kind::Timer:
-            o.set("interval", static_cast<const forms::Timer&>(c).Interval());
+            o.set("interval", forms::as<forms::Timer>(&c)->Interval());
             break;
         default:
             break;
@@ -175,29 +160,42 @@ public:
     std::string selectedText() const
     {
         const forms::TextBox* box = focusedBox();
-        return box ? web::selectedText(*box) : std::string();
+        return box ? box->selectedText() : std::string();
     }
 
     // The user's side, one call for each kind of input.
     void load() { core_->load(); }
     void show() { core_->show(); }
     void click(int i) { core_->click(at(i)); }
-    void type(int codePoint) { web::type(*core_, static_cast<char32_t>(codePoint)); }
-    void typeText(const std::string& utf8) { web::typeText(*core_, utf8); }
+    void type(int codePoint) { core_->type(static_cast<char32_t>(codePoint)); }
+    // Text from the page comes as UTF-16, lone surrogates and all.
+    void typeText(const std::u16string& text) { core_->typeText(text); }
     void tab(bool backwards) { core_->tab(backwards); }
-    void paste(const std::string& utf8) { core_->paste(utf8); }
+    void paste(const std::u16string& text)
+    {
+        std::string utf8;
+        for (char32_t cp : forms::utf16Decode(text))
+            utf8 += forms::utf8Encode(cp);
+        core_->paste(utf8);
+    }
     void deleteForward() { core_->deleteForward(); }
     void cut() { core_->cut(); }
     // 0 Left, 1 Right, 2 Home, 3 End.
-    void caretKey(int key, bool extend) { web::caretKey(*core_, key, extend); }
-    void selectAll() { web::selectAll(*core_); }
+    void caretKey(int key, bool extend)
+    {
+        static constexpr forms::CaretKey keys[] = {forms::CaretKey::Left, forms::CaretKey::Right,
+                                                   forms::CaretKey::Home, forms::CaretKey::End};
+        if (key >= 0 && key < 4)
+            core_->caretKey(keys[key], extend);
+    }
+    void selectAll() { core_->selectAll(); }
     // The caret (and, extending, the selection) at a UTF-16 position of the focused box.
     void moveCaretUnits(int units, bool extend)
     {
         if (const forms::TextBox* box = focusedBox())
-            core_->moveCaret(web::fromUtf16(*box, units), extend);
+            core_->moveCaret(box->fromUtf16(units), extend);
     }
-    void focusFromOutside(int i) { web::focusFromOutside(*core_, at(i)); }
+    void focusFromOutside(int i) { core_->focusFromOutside(at(i)); }
     void tick() { core_->tick(); }
     void close() { core_->close(); }
 
@@ -205,8 +203,7 @@ private:
     forms::Control& at(int i) const { return *core_->controls().at(static_cast<std::size_t>(i)); }
     const forms::TextBox* focusedBox() const
     {
-        const forms::Control* f = core_->focus();
-        return f && f->kind() == forms::Kind::TextBox ? static_cast<const forms::TextBox*>(f) : nullptr;
+        return forms::as<forms::TextBox>(core_->focus());
     }
 
     std::unique_ptr<sottrazione> core_;

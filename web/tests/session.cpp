@@ -9,7 +9,6 @@
 //   NAME <TAB> visible <TAB> enabled <TAB> caption <TAB> text-or-value
 // with \ \t \r \n escaped, then a line "--". The time of day and the date are
 // the world's, not the drill's: their captions are left out.
-#include "web/compat.h"
 #include "window/sottrazione.h"
 
 #include <iostream>
@@ -39,10 +38,10 @@ void print(const sottrazione& w)
             continue;
         const bool clock = c->name() == "ora" || c->name() == "giorno";
         std::string more;
-        if (c->kind() == forms::Kind::TextBox)
-            more = static_cast<const forms::TextBox*>(c)->Text();
-        else if (c->kind() == forms::Kind::OptionButton)
-            more = static_cast<const forms::OptionButton*>(c)->Value() ? "1" : "0";
+        if (const auto* box = forms::as<forms::TextBox>(c))
+            more = box->Text();
+        else if (const auto* option = forms::as<forms::OptionButton>(c))
+            more = option->Value() ? "1" : "0";
         std::cout << c->name() << '\t' << c->Visible() << '\t' << c->Enabled() << '\t'
                   << (clock ? "" : escaped(c->Caption())) << '\t' << escaped(more) << '\n';
     }
@@ -72,7 +71,7 @@ int main()
             for (unsigned char ch : arg) // the sessions type ASCII only
                 w.type(ch);
         } else if (verb == "ime") {
-            web::typeText(w, arg);
+            w.typeText(arg);
         } else if (verb == "paste") {
             w.paste(arg);
         } else if (verb == "tab") {
