@@ -1,15 +1,47 @@
 #include "app/look.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QHash>
 #include <QWidget>
+
+namespace {
+
+// Whether a family of this name is installed and scales to any size (a
+// bitmap font of the same name, made for a few sizes, does not count).
+// fontconfig answers every unknown name with some sans-serif family, so the
+// name is looked for among the families themselves.
+bool installed(const QString& family)
+{
+    const QStringList families = QFontDatabase::families();
+    for (const QString& f : families) {
+        const QString name = f.section(QStringLiteral(" ["), 0, 0); // without " [foundry]"
+        if (name.compare(family, Qt::CaseInsensitive) == 0 && QFontDatabase::isSmoothlyScalable(f))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 QString familyFor(const char* layoutFamily)
 {
-    // DejaVu Sans is close in width and look to both families the layout
-    // names: it comes from the same design family as Verdana, and at the
-    // default size it keeps the captions of "MS Sans Serif" on their lines.
-    (void)layoutFamily;
-    return QStringLiteral("DejaVu Sans");
+    // The family the layout names where it is installed. Otherwise, for
+    // "MS Sans Serif", Liberation Sans: its narrow, Arial-like letters keep
+    // every caption of the four languages within its control, where wider
+    // families cut the Spanish ranges, prompts and the French title and date.
+    // For "Verdana", DejaVu Sans, of the same design family and within a
+    // pixel or two of its widths on the caption it shows.
+    static QHash<QString, QString> chosen;
+    const QString named = QString::fromUtf8(layoutFamily ? layoutFamily : "MS Sans Serif");
+    auto it = chosen.find(named);
+    if (it == chosen.end()) {
+        const bool verdana = named.compare(QStringLiteral("Verdana"), Qt::CaseInsensitive) == 0;
+        it = chosen.insert(named, installed(named) ? named
+                                  : verdana        ? QStringLiteral("DejaVu Sans")
+                                                   : QStringLiteral("Liberation Sans"));
+    }
+    return *it;
 }
 
 QFont fontFor(const forms::Font& font, const forms::Font& fallback)

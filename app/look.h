@@ -16,7 +16,9 @@ class QWidget;
 
 inline QString qs(const std::string& s) { return QString::fromStdString(s); }
 
-// Font family that stands in for a family the layout names.
+// The font family that draws a family the layout names (nullptr: the
+// window's default, "MS Sans Serif"): the named one where it is installed,
+// else its stand-in.
 QString familyFor(const char* layoutFamily);
 // A control's font at 96 pixels to the inch; `fallback` for controls with none of their own.
 QFont fontFor(const forms::Font& font, const forms::Font& fallback);

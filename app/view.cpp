@@ -245,8 +245,8 @@ void View::showControl(Binding& b)
         qobject_cast<QPushButton*>(w)->setText(buttonCaption(c.Caption()));
         break;
     case forms::Kind::OptionButton: {
-        auto* o = qobject_cast<QRadioButton*>(w);
-        o->setText(buttonCaption(c.Caption()));
+        auto* o = dynamic_cast<OptionWidget*>(w);
+        o->setCaption(qs(c.Caption()));
         if (const bool value = forms::as<forms::OptionButton>(&c)->Value(); o->isChecked() != value) {
             // An exclusive button cannot be cleared; the window clears them all.
             o->setAutoExclusive(false);
@@ -262,7 +262,11 @@ void View::showControl(Binding& b)
         if (e->text() != text)
             e->setText(text);
         // The window counts characters; the line edit counts UTF-16 units.
-        if (box.selLength() > 0)
+        // A disabled box shows no caret: it shows its right end, where the
+        // units digit stands, however long its text.
+        if (!box.Enabled())
+            e->setCursorPosition(static_cast<int>(text.size()));
+        else if (box.selLength() > 0)
             e->setSelection(box.toUtf16(box.anchor()), box.toUtf16(box.caret()) - box.toUtf16(box.anchor()));
         else
             e->setCursorPosition(box.toUtf16(box.caret()));

@@ -80,8 +80,8 @@ const Handler handlers[] = {
     {"Spagnolo_Click", [](S& w) -> forms::Control& { return w.Spagnolo; }, Spanish, "spagnoloSi", false},
 };
 
-// The fixture's clock reads 2026-12-13 14:05:09.
-constexpr const char* today = "2026-12-13";
+// The fixture's clock reads 13 December 2026, 14:05:09.
+constexpr const char* today = "13/12/26";
 constexpr const char* now = "14:05:09";
 
 void expectAllSlots(S& w, Column l, const std::string& date = today)
@@ -243,9 +243,9 @@ TEST(Languages, SameLanguageTwiceResetsAgainAndTakesTheDateAfresh)
     d.world().now.tm_sec = 11;
 
     d.click(d->English);
-    expectLanguageShown(*d, English, "2026-12-14", "14:05:11");
-    expectAllSlots(*d, English, "2026-12-14");
-    EXPECT_EQ(d->giorno.Caption(), "Today is 2026-12-14");
+    expectLanguageShown(*d, English, "14/12/26", "14:05:11");
+    expectAllSlots(*d, English, "14/12/26");
+    EXPECT_EQ(d->giorno.Caption(), "Today is 14/12/26");
 }
 
 TEST(Languages, SwitchingMidExerciseAbandonsIt)

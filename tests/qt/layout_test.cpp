@@ -86,7 +86,8 @@ void checkPlaces(Screen& s)
         EXPECT_EQ(w->font().bold(), r.font.bold);
         EXPECT_EQ(w->font().italic(), r.font.italic);
         EXPECT_EQ(w->font().underline(), r.font.underline);
-        EXPECT_EQ(QFontInfo(w->font()).family(), QStringLiteral("DejaVu Sans"));
+        const bool verdana = r.font.family && std::string(r.font.family) == "Verdana";
+        EXPECT_EQ(QFontInfo(w->font()).family(), verdana ? QStringLiteral("DejaVu Sans") : QStringLiteral("Liberation Sans"));
     }
 }
 
@@ -233,10 +234,12 @@ TEST(Layout, TimeOfDayAndDateKeepTheirSizeAndWrapAtABlank)
         EXPECT_EQ(label->size(), QSize(px(l->row().width), px(l->row().height)));
         EXPECT_TRUE(label->wordWrap());
     }
-    // "Aujourdoui c'est le 2026-12-13" is wider than the label: the date
-    // goes onto a second line, below the label's height.
+    // The longest date line, French, stands whole on the label's one line.
     auto* giorno = s.as<QLabel>(s.core().giorno);
-    EXPECT_EQ(giorno->text(), QStringLiteral("Aujourdoui c'est le 2026-12-13"));
+    EXPECT_EQ(giorno->text(), QStringLiteral("Aujourdoui c'est le 13/12/26"));
+    EXPECT_LE(giorno->heightForWidth(giorno->width()), giorno->height());
+    // A text wider than the label goes onto a second line, below its height.
+    giorno->setText(giorno->text() + QStringLiteral(" 13/12/26"));
     EXPECT_GT(giorno->heightForWidth(giorno->width()), giorno->height());
 }
 

@@ -213,7 +213,7 @@ TEST(Road, LanguageFromThePanelAndFromTheMenu)
         {"computer", "The pc chooses", "Selecta di computer"},
         {"domande", "Questions 0", "Preguntas  0"},
         {"errori", "Mistakes 0", "Faltas 0"},
-        {"giorno", "Today is 2026-12-13", "Hoy es 2026-12-13"},
+        {"giorno", "Today is 13/12/26", "Hoy es 13/12/26"},
         {"ora", "It is 14:05:09", "Son las    14:05:09"},
     };
     Screen s;

@@ -540,7 +540,7 @@ TIME = r"\d\d:\d\d:\d\d"
 def today():
     """Today's date as the program shows it (either side of midnight)."""
     days = {datetime.date.today(), (datetime.datetime.now() + datetime.timedelta(seconds=5)).date()}
-    return "(%s)" % "|".join(d.isoformat() for d in days)
+    return "(%s)" % "|".join(d.strftime("%d/%m/%y") for d in days)
 
 
 def elapsed(first_line, seconds=r"\d+", minutes=r"\d+"):

@@ -617,7 +617,7 @@ private:
             for (const TextRow& row : textTable()) {
                 std::array<std::string, 5> r;
                 for (std::size_t i = 0; i < 4; ++i)
-                    r[i + 1] = row.text[i] + std::string(row.slot == &W::testoGiorno ? "2026-12-13" : "");
+                    r[i + 1] = row.text[i] + std::string(row.slot == &W::testoGiorno ? "13/12/26" : "");
                 t.push_back(r);
             }
             return t;

@@ -15,8 +15,14 @@ namespace {
 
 struct NumberCase {
     double value;
-    const char* text;
+    std::string text;
 };
+
+// The largest double, its exact value digit for digit.
+const std::string maxDigits =
+    "1797693134862315708145274237317043567980705675258449965989174768031572607800285387605895586327668781715404589"
+    "5351438246423432132688946418276846754670353751698604991057655128207624549009038932894407586850845513394230458"
+    "3236903222948165808559332123348274797826204144723168738177180919299881250404026184124858368";
 
 TEST(NumberText, SignBlankDigitsAndFractions)
 {
@@ -36,12 +42,16 @@ TEST(NumberText, SignBlankDigitsAndFractions)
         {32767, " 32767"},
         {-32768, "-32768"},
         {99999, " 99999"},
-        {999999999999999, " 999999999999999"},  // the largest whole value written in digits
-        {1e15, " 1E+15"},
-        {1e20, " 1E+20"},
-        {-1e20, "-1E+20"},
-        {1e-20, " 1E-20"},
-        {DBL_MAX, " 1.79769313486232E+308"},
+        {999999999999999, " 999999999999999"},
+        // Whole values in all their digits at every magnitude, never an exponent.
+        {1e15, " 1000000000000000"},
+        {1000000000000002, " 1000000000000002"},
+        {1e20, " 100000000000000000000"},
+        {-1e20, "-100000000000000000000"},
+        {9007199254740993.0, " 9007199254740992"}, // the double nearest, in full
+        {1e-20, " 0.00000000000000000001"},
+        {1234.5678, " 1234.5678"},
+        {DBL_MAX, " " + maxDigits},
     };
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -51,8 +61,8 @@ TEST(NumberText, SignBlankDigitsAndFractions)
 
 TEST(NumberText, NoValueWritesAnInfiniteOrMissingNumber)
 {
-    EXPECT_EQ(numberText(std::numeric_limits<double>::infinity()), " 1.79769313486232E+308");
-    EXPECT_EQ(numberText(-std::numeric_limits<double>::infinity()), "-1.79769313486232E+308");
+    EXPECT_EQ(numberText(std::numeric_limits<double>::infinity()), " " + maxDigits);
+    EXPECT_EQ(numberText(-std::numeric_limits<double>::infinity()), "-" + maxDigits);
     EXPECT_EQ(numberText(std::nan("")), " 0");
 }
 
@@ -184,12 +194,12 @@ TEST(TimeAndDate, FixedWidthFields)
     t.tm_min = 5;
     t.tm_sec = 9;
     EXPECT_EQ(formatTime(t), "14:05:09");
-    EXPECT_EQ(formatDate(t), "2026-12-13");
+    EXPECT_EQ(formatDate(t), "13/12/26");
     std::tm midnight{};
     midnight.tm_year = 2027 - 1900;
     midnight.tm_mday = 2;
     EXPECT_EQ(formatTime(midnight), "00:00:00");
-    EXPECT_EQ(formatDate(midnight), "2027-01-02");
+    EXPECT_EQ(formatDate(midnight), "02/01/27");
 }
 
 } // namespace
