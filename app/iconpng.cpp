@@ -1,6 +1,7 @@
 // Writes the program's icon as PNG files for the install tree: the window's
 // own icon, taken from a window built off screen, at each of its sizes.
-//   iconpng DIR   writes DIR/16x16.png, DIR/32x32.png, ...
+//   iconpng DIR   writes DIR/16x16.png, DIR/32x32.png, and 64, 128 and 256
+//                 pixels scaled up from 32
 #include "app/view.h"
 
 #include <QApplication>
@@ -32,12 +33,21 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "iconpng: the window has no icon\n");
         return 1;
     }
-    for (const QSize& size : icon.availableSizes()) {
-        const QString file = dir.filePath(QStringLiteral("%1x%2.png").arg(size.width()).arg(size.height()));
-        if (!icon.pixmap(size).save(file, "PNG")) {
-            std::fprintf(stderr, "iconpng: cannot write %s\n", qPrintable(file));
+    auto save = [&dir](const QImage& image) {
+        const QString file = dir.filePath(QStringLiteral("%1x%2.png").arg(image.width()).arg(image.height()));
+        if (image.save(file, "PNG"))
+            return true;
+        std::fprintf(stderr, "iconpng: cannot write %s\n", qPrintable(file));
+        return false;
+    };
+    for (const QSize& size : icon.availableSizes())
+        if (!save(icon.pixmap(size).toImage()))
             return 1;
-        }
-    }
+    // Software centres want 64 pixels or more: the 32-pixel icon, each of its
+    // pixels a whole square of pixels (nearest neighbour, no smoothing).
+    const QImage base = icon.pixmap(QSize(32, 32)).toImage();
+    for (int size : {64, 128, 256})
+        if (!save(base.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation)))
+            return 1;
     return 0;
 }

@@ -49,7 +49,7 @@ icon32=$root/share/icons/hicolor/32x32/apps/$id.png
 for f in "$desktop" "$metainfo" "$icon16" "$icon32"; do
   [ -s "$f" ] || fail "missing ${f#"$stage"}"
 done
-[ "$(find "$stage" -type f | wc -l)" -eq 5 ] || fail "unexpected files: $(find "$stage" -type f)"
+[ "$(find "$stage" -type f | wc -l)" -eq 8 ] || fail "unexpected files: $(find "$stage" -type f)"
 
 # The names that tie them together: the entry starts the installed program
 # and names the installed icon; the metainfo names the entry and the program.
@@ -78,9 +78,16 @@ appstreamcli validate --no-net "$metainfo" >/dev/null 2>&1 \
 appstreamcli validate-tree --no-net "$stage" >/dev/null 2>&1 \
   || fail "appstreamcli validate-tree: $(appstreamcli validate-tree --no-net "$stage" 2>&1)"
 
-for size in 16 32; do
+for size in 16 32 64 128 256; do
   f=$root/share/icons/hicolor/${size}x${size}/apps/$id.png
   [ "$(identify -format '%m %wx%h' "$f")" = "PNG ${size}x${size}" ] || fail "$f is $(identify "$f")"
+  # The larger sizes are the 32-pixel icon with each pixel a whole square.
+  if [ "$size" -gt 32 ]; then
+    convert "$icon32" -scale "${size}x${size}" "$stage/scaled.png"
+    differ=$(compare -metric AE "$stage/scaled.png" "$f" null: 2>&1 || true)
+    rm "$stage/scaled.png"
+    [ "$differ" = 0 ] || fail "${size}x${size} is not the 32-pixel icon scaled by whole pixels ($differ pixels differ)"
+  fi
 done
 
 # An X server of our own on the first free display from :90 up. The display
@@ -140,4 +147,4 @@ shown=$(xprop -id "$window" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON \
 installed=$({ png 32 "$icon32"; png 16 "$icon16"; } | pictures)
 [ "$shown" = "$installed" ] || fail "the window's icon differs from the installed PNG files"
 
-echo "install tree: 5 files, validators clean, window $window with the installed icon"
+echo "install tree: 8 files, validators clean, window $window with the installed icon"
