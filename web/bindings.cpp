@@ -104,6 +104,9 @@ public:
         val o = val::object();
         o.set("caption", core_->Caption());
         o.set("twipsPerPixel", forms::twipsPerPixel);
+        const forms::Font& standard = core_->form().defaultFont;
+        o.set("defaultFamily", standard.family ? val(std::string(standard.family)) : val::null());
+        o.set("defaultPoints", standard.points);
         o.set("tabOrder", strings(core_->form().tabOrder));
         val menu = val::array();
         for (const forms::MenuRow& m : core_->form().menu) {

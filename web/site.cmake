@@ -4,13 +4,18 @@
 file(REMOVE_RECURSE ${site})
 file(MAKE_DIRECTORY ${site}/fonts ${site}/icons)
 file(COPY ${pages} ${module} DESTINATION ${site})
-file(COPY ${fonts} DESTINATION ${site}/fonts)
+file(COPY ${fonts}/ DESTINATION ${site}/fonts)
 file(COPY ${icons} DESTINATION ${site}/icons)
-foreach(licence IN LISTS licences)
-  get_filename_component(dir ${licence} DIRECTORY)
-  get_filename_component(package ${dir} NAME)
-  configure_file(${licence} ${site}/fonts/LICENSE-${package}.txt COPYONLY)
+
+# The page asks for its fonts at once, before its script has built anything.
+file(GLOB faces RELATIVE ${site} ${site}/fonts/*.woff2)
+set(preload "")
+foreach(face IN LISTS faces)
+  string(APPEND preload "<link rel=\"preload\" href=\"${face}\" as=\"font\" type=\"font/woff2\" crossorigin>\n")
 endforeach()
+file(READ ${site}/index.html page)
+string(REPLACE "<!-- fonts -->\n" "${preload}" page "${page}")
+file(WRITE ${site}/index.html "${page}")
 
 file(GLOB_RECURSE files RELATIVE ${site} ${site}/*)
 list(SORT files)

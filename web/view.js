@@ -34,6 +34,8 @@
   const px = (twips) => Math.trunc(twips / TWIPS) + "px";
   const css = (rgb) => "#" + rgb.toString(16).padStart(6, "0");
   const labelText = (s) => s.replace(/\r\n?/g, "\n");
+  // The layout's family names are the page's own faces (fonts/fonts.css).
+  const family = (name) => `"${name}", sans-serif`;
 
   // ---- Building the controls from the layout ---------------------------------
 
@@ -115,6 +117,7 @@
     }
     if (r.background !== null) s.backgroundColor = css(r.background);
     if (r.foreground !== null) s.color = css(r.foreground);
+    if (r.family !== null) s.fontFamily = family(r.family);
     s.fontSize = Math.round((r.points * 4) / 3) + "px"; // 96 pixels to the inch
     s.fontWeight = r.bold ? "700" : "400";
     s.fontStyle = r.italic ? "italic" : "normal";
@@ -126,6 +129,8 @@
   function build() {
     const form = core.form();
     document.title = form.caption;
+    if (form.defaultFamily !== null) document.body.style.fontFamily = family(form.defaultFamily);
+    document.body.style.fontSize = Math.round((form.defaultPoints * 4) / 3) + "px";
     const arrow = Module.pixelArt("arrow");
     const n = core.count();
     for (let i = 0; i < n; i++) {
@@ -189,7 +194,7 @@
         el.disabled = !st.enabled;
         break;
       case "OptionButton":
-        el.firstChild.textContent = st.caption;
+        showOptionCaption(el, st.caption);
         el.setAttribute("aria-checked", String(st.value));
         el.setAttribute("aria-disabled", String(!st.enabled));
         break;
@@ -200,9 +205,31 @@
       case "TextBox":
         el.disabled = !st.enabled;
         if (el.value !== st.text) el.value = st.text;
-        el.setSelectionRange(Math.min(st.anchor, st.caret), Math.max(st.anchor, st.caret),
-                             st.caret < st.anchor ? "backward" : "forward");
+        if (!st.enabled) // no caret: the box shows its right end, where the units digit stands
+          el.setSelectionRange(el.value.length, el.value.length);
+        else
+          el.setSelectionRange(Math.min(st.anchor, st.caret), Math.max(st.anchor, st.caret),
+                               st.caret < st.anchor ? "backward" : "forward");
         break;
+    }
+  }
+
+  // An option's caption that is too wide breaks at its blanks when the option
+  // is tall enough for two lines, as on the desktop; otherwise it is cut.
+  // It is measured once it is on the screen (its frame may still be hidden).
+  const unmeasured = new Set();
+  function showOptionCaption(el, caption) {
+    el.firstChild.textContent = caption;
+    el.classList.remove("wrap");
+    unmeasured.add(el);
+  }
+  function measureOptions() {
+    for (const el of unmeasured) {
+      if (el.offsetParent === null) continue; // not shown yet
+      unmeasured.delete(el);
+      const span = el.firstChild;
+      const line = parseFloat(getComputedStyle(el).fontSize) * 1.2;
+      if (span.scrollWidth > span.clientWidth && el.clientHeight >= 2 * line) el.classList.add("wrap");
     }
   }
 
@@ -217,6 +244,7 @@
           showControl(i);
         }
       }
+      if (unmeasured.size) measureOptions();
       const f = core.focus();
       const el = f >= 0 ? elements[f] : null;
       if (el && document.activeElement !== el) el.focus({ preventScroll: true });
