@@ -1,6 +1,8 @@
-# Puts the site together: the page, the module, fonts with their licences, the
-# icons, and a service worker that lists every file and is named after their
-# contents, so that a new build replaces what a device keeps offline.
+# Puts the site together (step=copy): the page, the module, fonts with their
+# licences, the icons; then (step=sw) a service worker that lists every file
+# and is named after their contents, so that a new build replaces what a
+# device keeps offline.
+if(step STREQUAL "copy")
 file(REMOVE_RECURSE ${site})
 file(MAKE_DIRECTORY ${site}/fonts ${site}/icons)
 file(COPY ${pages} ${module} DESTINATION ${site})
@@ -16,6 +18,8 @@ endforeach()
 file(READ ${site}/index.html page)
 string(REPLACE "<!-- fonts -->\n" "${preload}" page "${page}")
 file(WRITE ${site}/index.html "${page}")
+return()
+endif()
 
 file(GLOB_RECURSE files RELATIVE ${site} ${site}/*)
 list(SORT files)

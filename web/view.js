@@ -5,109 +5,76 @@
 // about the drill.
 "use strict";
 
-(function () {
+// ---- Drawing: the window's elements, and each control's state shown on its
+// element. The browser runs it on the page; at build time tools/prerender.js
+// runs it under Node on a stand-in of the DOM, so that index.html holds the
+// window's first screen before the module has loaded.
+function drawWindow(doc, core, client, menubar) {
   const TWIPS = 15; // twips to a CSS pixel
   // The prompt label beside each number box names the box.
   const PROMPTS = { Text1: "primoaddendo", Text2: "secondoaddendo", Text3: "risultato" };
   const ARROW_NAME = "\u2190";
-  const CARET_KEYS = { ArrowLeft: 0, ArrowRight: 1, Home: 2, End: 3 };
-
-  const unsupported = document.getElementById("unsupported");
-  if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
-    unsupported.hidden = false;
-    return;
-  }
-
-  const client = document.getElementById("client");
-  const menubar = document.getElementById("menubar");
-  const announcer = document.getElementById("announce");
-
-  let core = null;        // the window (WebWindow)
-  let rows = [];          // layout of each control, by index
-  let elements = [];      // element of each control, or null
-  let shown = [];         // revision last shown, by index
-  let syncing = false;    // the page itself is moving the focus or the caret
-  let timer = 0;          // the page's interval for the window's timer
-  let clockHeld = false;  // tests drive the clock through the hook
-  let ended = false;
-
   const px = (twips) => Math.trunc(twips / TWIPS) + "px";
   const css = (rgb) => "#" + rgb.toString(16).padStart(6, "0");
   const labelText = (s) => s.replace(/\r\n?/g, "\n");
   // The layout's family names are the page's own faces (fonts/fonts.css).
   const family = (name) => `"${name}", sans-serif`;
+  const size = (points) => Math.round((points * 4) / 3) + "px"; // 96 pixels to the inch
 
-  // ---- Building the controls from the layout ---------------------------------
+  const rows = [], elements = [], unmeasured = new Set();
+  // The elements already on the page (written there at build time) are taken as they are.
+  const adopt = client.querySelector(".c") !== null;
 
-  function drawPicture(canvas, art) {
-    canvas.width = art.width;
-    canvas.height = art.height;
-    const ctx = canvas.getContext("2d");
-    const img = ctx.createImageData(art.width, art.height);
-    for (let y = 0; y < art.height; y++)
-      for (let x = 0; x < art.width; x++) {
-        const ch = art.rows[y][x];
-        if (ch === ".") continue;
-        const rgb = art.palette[ch], o = (y * art.width + x) * 4;
-        img.data[o] = (rgb >> 16) & 255;
-        img.data[o + 1] = (rgb >> 8) & 255;
-        img.data[o + 2] = rgb & 255;
-        img.data[o + 3] = 255;
-      }
-    ctx.putImageData(img, 0, 0);
-  }
-
-  function makeElement(r, arrow) {
+  function makeElement(r) {
     let el;
     switch (r.kind) {
       case "Frame": {
-        el = document.createElement("div");
+        el = doc.createElement("div");
         el.className = "c frame";
-        const border = document.createElement("div");
+        const border = doc.createElement("div");
         border.className = "border";
-        const caption = document.createElement("span");
+        const caption = doc.createElement("span");
         caption.className = "caption";
         caption.id = "caption-" + r.index;
         el.append(border, caption);
         break;
       }
       case "CommandButton":
-        el = document.createElement("button");
+        el = doc.createElement("button");
         el.type = "button";
         el.className = "c" + (r.background !== null ? " face" : "");
         break;
       case "TextBox":
-        el = document.createElement("input");
+        el = doc.createElement("input");
         el.type = "text";
         el.className = "c";
-        el.autocomplete = "off";
-        el.spellcheck = false;
+        el.setAttribute("autocomplete", "off");
+        el.setAttribute("spellcheck", "false");
         el.setAttribute("autocapitalize", "off");
         el.setAttribute("autocorrect", "off");
         break;
-      case "OptionButton": {
-        el = document.createElement("div");
+      case "OptionButton":
+        el = doc.createElement("div");
         el.className = "c option";
         el.setAttribute("role", "radio");
-        el.append(document.createElement("span"));
+        el.append(doc.createElement("span"));
         break;
-      }
       case "Label":
-        el = document.createElement("div");
+        el = doc.createElement("div");
         el.className = "c label" + (r.autoSize ? " auto" : "");
         break;
       case "Picture":
-        el = document.createElement("canvas");
+        // The arrow, written from the window's own pixels at build time (tools/icons.js).
+        el = doc.createElement("img");
         el.className = "c";
-        el.setAttribute("role", "img");
-        el.setAttribute("aria-label", ARROW_NAME);
-        drawPicture(el, arrow);
+        el.setAttribute("src", "icons/arrow.png");
+        el.setAttribute("alt", ARROW_NAME);
+        el.setAttribute("draggable", "false");
         break;
       default:
         return null; // the timer and the menu entries are not drawn here
     }
     el.id = "c-" + r.name;
-    el.dataset.name = r.name;
     const s = el.style;
     s.left = px(r.left);
     s.top = px(r.top);
@@ -118,34 +85,34 @@
     if (r.background !== null) s.backgroundColor = css(r.background);
     if (r.foreground !== null) s.color = css(r.foreground);
     if (r.family !== null) s.fontFamily = family(r.family);
-    s.fontSize = Math.round((r.points * 4) / 3) + "px"; // 96 pixels to the inch
+    s.fontSize = size(r.points);
     s.fontWeight = r.bold ? "700" : "400";
     s.fontStyle = r.italic ? "italic" : "normal";
     if (r.underline) s.textDecoration = "underline";
-    if (r.kind !== "Label" && r.kind !== "Frame") el.tabIndex = -1; // Tab is the window's
+    if (r.kind !== "Label" && r.kind !== "Frame") el.setAttribute("tabindex", "-1"); // Tab is the window's
+    // Stacking: within a container the first row on top, and every label
+    // beneath every windowed control.
+    const n = core.count();
+    s.zIndex = String((r.windowed ? n : 0) + (n - r.index));
     return el;
   }
 
-  function build() {
-    const form = core.form();
-    document.title = form.caption;
-    if (form.defaultFamily !== null) document.body.style.fontFamily = family(form.defaultFamily);
-    document.body.style.fontSize = Math.round((form.defaultPoints * 4) / 3) + "px";
-    const arrow = Module.pixelArt("arrow");
-    const n = core.count();
-    for (let i = 0; i < n; i++) {
-      const r = core.layout(i);
-      rows.push(r);
-      const el = makeElement(r, arrow);
-      elements.push(el);
-      shown.push(-1);
-      if (!el) continue;
-      // Stacking: within a container the first row on top, and every label
-      // beneath every windowed control.
-      el.style.zIndex = String((r.windowed ? n : 0) + (n - i));
-      (r.container >= 0 ? elements[r.container] : client).append(el);
-      wire(i, el);
+  const form = core.form();
+  doc.title = form.caption;
+  if (form.defaultFamily !== null) doc.body.style.fontFamily = family(form.defaultFamily);
+  doc.body.style.fontSize = size(form.defaultPoints);
+  for (let i = 0; i < core.count(); i++) {
+    const r = core.layout(i);
+    rows.push(r);
+    let el = adopt ? doc.getElementById("c-" + r.name) : null;
+    if (!el) {
+      el = makeElement(r);
+      if (el) (r.container >= 0 ? elements[r.container] : client).append(el);
     }
+    elements.push(el);
+  }
+  const byName = (name) => elements[rows.findIndex((r) => r.name === name)] || null;
+  if (!adopt) {
     for (const [box, label] of Object.entries(PROMPTS)) {
       const b = byName(box), l = byName(label);
       if (b && l) b.setAttribute("aria-labelledby", l.id);
@@ -156,31 +123,38 @@
         elements[r.index].setAttribute("aria-labelledby", "caption-" + r.index);
       }
     for (const m of form.menu) {
-      const b = document.createElement("button");
+      const b = doc.createElement("button");
       b.type = "button";
-      b.tabIndex = -1;
+      b.setAttribute("tabindex", "-1");
       b.setAttribute("role", "menuitem");
       b.id = "m-" + m.name;
       b.textContent = m.caption;
-      b.addEventListener("mousedown", (e) => e.preventDefault()); // the focus stays where the window has it
-      b.addEventListener("click", () => input(() => core.click(m.index)));
       menubar.append(b);
     }
   }
+  const menu = form.menu.map((m) => ({ index: m.index, element: doc.getElementById("m-" + m.name) }));
 
-  function byName(name) {
-    const i = rows.findIndex((r) => r.name === name);
-    return i >= 0 ? elements[i] : null;
+  // An option's caption that is too wide breaks at its blanks when the option
+  // is tall enough for two lines, as on the desktop; otherwise it is cut. It
+  // is measured once it is on the screen (its frame may still be hidden).
+  function showOptionCaption(el, caption) {
+    el.firstChild.textContent = caption;
+    el.classList.remove("wrap");
+    unmeasured.add(el);
+  }
+  function measureOptions() {
+    for (const el of unmeasured) {
+      if (el.offsetParent === null) continue; // not shown yet
+      unmeasured.delete(el);
+      const span = el.firstChild;
+      const line = parseFloat(getComputedStyle(el).fontSize) * 1.2;
+      if (span.scrollWidth > span.clientWidth && el.clientHeight >= 2 * line) el.classList.add("wrap");
+    }
   }
 
-  // ---- Showing the window's state ---------------------------------------------
-
-  function showControl(i) {
-    const r = rows[i], st = core.state(i), el = elements[i];
-    if (r.kind === "Timer") {
-      runTimer(st.interval);
-      return;
-    }
+  // What control i shows now (st: its state from the window); not the timer.
+  function show(i, st) {
+    const r = rows[i], el = elements[i];
     if (!el) return;
     el.hidden = !st.visible;
     switch (r.kind) {
@@ -214,23 +188,48 @@
     }
   }
 
-  // An option's caption that is too wide breaks at its blanks when the option
-  // is tall enough for two lines, as on the desktop; otherwise it is cut.
-  // It is measured once it is on the screen (its frame may still be hidden).
-  const unmeasured = new Set();
-  function showOptionCaption(el, caption) {
-    el.firstChild.textContent = caption;
-    el.classList.remove("wrap");
-    unmeasured.add(el);
+  return { rows, elements, menu, show, measureOptions, hasUnmeasured: () => unmeasured.size > 0 };
+}
+
+if (typeof module === "object" && module.exports) module.exports = { drawWindow };
+
+// ---- The page: input to the window, its state shown after each ----------------
+(function () {
+  if (typeof window === "undefined") return; // under Node, at build time
+  const CARET_KEYS = { ArrowLeft: 0, ArrowRight: 1, Home: 2, End: 3 };
+
+  const unsupported = document.getElementById("unsupported");
+  const client = document.getElementById("client");
+  const menubar = document.getElementById("menubar");
+  function unsupportedBrowser() {
+    client.hidden = true;
+    menubar.hidden = true;
+    unsupported.hidden = false;
   }
-  function measureOptions() {
-    for (const el of unmeasured) {
-      if (el.offsetParent === null) continue; // not shown yet
-      unmeasured.delete(el);
-      const span = el.firstChild;
-      const line = parseFloat(getComputedStyle(el).fontSize) * 1.2;
-      if (span.scrollWidth > span.clientWidth && el.clientHeight >= 2 * line) el.classList.add("wrap");
-    }
+  if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
+    unsupportedBrowser();
+    return;
+  }
+
+  const announcer = document.getElementById("announce");
+
+  let core = null;        // the window (WebWindow)
+  let drawing = null;     // its elements (drawWindow)
+  let rows = [];          // layout of each control, by index
+  let elements = [];      // element of each control, or null
+  let shown = [];         // revision last shown, by index
+  let syncing = false;    // the page itself is moving the focus or the caret
+  let timer = 0;          // the page's interval for the window's timer
+  let clockHeld = false;  // tests drive the clock through the hook
+  let ended = false;
+
+
+  // ---- Showing the window's state ---------------------------------------------
+
+  function showControl(i) {
+    const st = core.state(i);
+    if (rows[i].kind === "Timer") runTimer(st.interval);
+    else drawing.show(i, st);
   }
 
   function sync() {
@@ -244,7 +243,7 @@
           showControl(i);
         }
       }
-      if (unmeasured.size) measureOptions();
+      if (drawing.hasUnmeasured()) drawing.measureOptions();
       const f = core.focus();
       const el = f >= 0 ? elements[f] : null;
       if (el && document.activeElement !== el) el.focus({ preventScroll: true });
@@ -437,17 +436,24 @@
 
   // ---- Start ------------------------------------------------------------------
 
-  let Module = null;
-  function start(module) {
-    Module = module;
+  function start(Module) {
     core = new Module.WebWindow(window.innerWidth, window.innerHeight);
-    build();
+    drawing = drawWindow(document, core, client, menubar);
+    rows = drawing.rows;
+    elements = drawing.elements;
+    shown = rows.map(() => -1);
+    elements.forEach((el, i) => el && wire(i, el));
+    for (const m of drawing.menu) {
+      m.element.addEventListener("mousedown", (e) => e.preventDefault()); // the focus stays where the window has it
+      m.element.addEventListener("click", () => input(() => core.click(m.index)));
+    }
     menubar.hidden = false;
     client.hidden = false;
     core.load();
     sync();
     core.show();
     sync();
+    performance.mark("sottrazione-built"); // the window is on the page (bench/web)
     // For tests: the clock held still and ticked on request, and the window's state.
     window.sottrazione = {
       holdClock() { clockHeld = true; runTimer(0); },
@@ -460,7 +466,7 @@
   }
 
   function fail(error) {
-    unsupported.hidden = false;
+    unsupportedBrowser();
     console.error(error);
   }
 

@@ -49,7 +49,8 @@ SESSIONS = {
 
 def read_png(path):
     """(width, height, rows of RGBA tuples) of an 8-bit RGBA PNG without filters, as the build writes them."""
-    data = open(path, "rb").read()
+    with open(path, "rb") as f:
+        data = f.read()
     assert data[:8] == b"\x89PNG\r\n\x1a\n"
     pos, idat, size = 8, b"", None
     while pos < len(data):

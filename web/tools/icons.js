@@ -1,5 +1,6 @@
 // Writes the window's icon as PNG files of the given sizes, each pixel of the
-// 32-pixel icon an exact square of pixels (nearest neighbour, no smoothing).
+// 32-pixel icon an exact square of pixels (nearest neighbour, no smoothing),
+// and the arrow beside the number boxes as arrow.png, pixel for pixel.
 //   node --no-experimental-fetch icons.js MODULE.js OUTDIR 32 192 512
 "use strict";
 const fs = require("fs");
@@ -27,9 +28,9 @@ function chunk(type, data) {
   return Buffer.concat([len, body, crc]);
 }
 
-// An 8-bit RGBA PNG of the picture scaled by a whole factor.
+// An 8-bit RGBA PNG of the picture scaled by a whole factor (square pictures).
 function png(art, size) {
-  if (size % art.width !== 0 || size % art.height !== 0)
+  if (size % art.width !== 0 || art.width !== art.height)
     throw new Error(`${size} is not a whole multiple of ${art.width}x${art.height}`);
   const f = size / art.width;
   const raw = Buffer.alloc(size * (1 + size * 4));
@@ -67,4 +68,6 @@ require(path.resolve(moduleJs))().then((Module) => {
   fs.mkdirSync(outDir, { recursive: true });
   for (const s of sizes)
     fs.writeFileSync(path.join(outDir, `icon-${s}.png`), png(art, Number(s)));
+  const arrow = Module.pixelArt("arrow");
+  fs.writeFileSync(path.join(outDir, "arrow.png"), png(arrow, arrow.width));
 });

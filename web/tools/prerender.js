@@ -1,0 +1,102 @@
+// Writes the window's first screen into the site's index.html: the elements
+// the page's own drawing code (view.js) makes for the window as it is once
+// loaded and shown, so that the page shows it before the module has loaded.
+// The page then takes these elements as its own.
+//   node --no-experimental-fetch prerender.js MODULE.js VIEW.js INDEX.html
+"use strict";
+const fs = require("fs");
+const path = require("path");
+
+const [moduleJs, viewJs, indexHtml] = process.argv.slice(2);
+const { drawWindow } = require(path.resolve(viewJs));
+
+// A stand-in for the little of the DOM that drawing uses.
+const VOID = new Set(["input", "img"]);
+const escapeText = (s) => s.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
+const escapeAttr = (s) => escapeText(s).replace(/"/g, "&quot;");
+const kebab = (s) => s.replace(/[A-Z]/g, (c) => "-" + c.toLowerCase());
+
+class Text {
+  constructor(text) { this.text = text; }
+  html() { return escapeText(this.text); }
+}
+
+class Element {
+  constructor(tag) {
+    this.tag = tag;
+    this.attrs = new Map();
+    this.style = {};
+    this.children = [];
+    this.hidden = false;
+    this.disabled = false;
+    this.value = "";
+    const classes = () => (this.attrs.get("class") || "").split(" ").filter(Boolean);
+    const setClasses = (list) => this.attrs.set("class", list.join(" "));
+    this.classList = {
+      add: (c) => setClasses([...new Set([...classes(), c])]),
+      remove: (c) => setClasses(classes().filter((x) => x !== c)),
+      toggle: (c, on) => (on ? this.classList.add(c) : this.classList.remove(c)),
+      contains: (c) => classes().includes(c),
+    };
+  }
+  set id(v) { this.attrs.set("id", v); }
+  get id() { return this.attrs.get("id"); }
+  set className(v) { this.attrs.set("class", v); }
+  set type(v) { this.attrs.set("type", v); }
+  setAttribute(k, v) { this.attrs.set(k, String(v)); }
+  getAttribute(k) { return this.attrs.has(k) ? this.attrs.get(k) : null; }
+  append(...nodes) { this.children.push(...nodes); }
+  get firstChild() { return this.children[0] || null; }
+  set textContent(t) { this.children = t === "" ? [] : [new Text(t)]; }
+  setSelectionRange() {}
+  querySelector(selector) { // ".name" only
+    for (const c of this.children) {
+      if (!(c instanceof Element)) continue;
+      if (c.classList.contains(selector.slice(1))) return c;
+      const deeper = c.querySelector(selector);
+      if (deeper) return deeper;
+    }
+    return null;
+  }
+  html() {
+    const attrs = [...this.attrs].map(([k, v]) => ` ${k}="${escapeAttr(v)}"`);
+    const style = Object.entries(this.style).map(([k, v]) => `${kebab(k)}: ${v}`).join("; ");
+    if (style) attrs.push(` style="${escapeAttr(style)}"`);
+    if (this.hidden) attrs.push(" hidden");
+    if (this.disabled) attrs.push(" disabled");
+    if (this.tag === "input" && this.value !== "") attrs.push(` value="${escapeAttr(this.value)}"`);
+    const open = `<${this.tag}${attrs.join("")}>`;
+    return VOID.has(this.tag) ? open : open + this.children.map((c) => c.html()).join("") + `</${this.tag}>`;
+  }
+}
+
+const doc = {
+  title: "",
+  body: new Element("body"),
+  createElement: (tag) => new Element(tag),
+  getElementById: () => null,
+};
+const client = new Element("div");
+const menubar = new Element("div");
+
+require(path.resolve(moduleJs))().then((Module) => {
+  // The screen's size does not show in the first screen: the window's controls keep their places.
+  const core = new Module.WebWindow(1024, 768);
+  core.load();
+  core.show();
+  const drawing = drawWindow(doc, core, client, menubar);
+  drawing.rows.forEach((r, i) => { if (r.kind !== "Timer") drawing.show(i, core.state(i)); });
+
+  const inner = (e) => e.children.map((c) => c.html()).join("\n");
+  let page = fs.readFileSync(indexHtml, "utf8");
+  const replace = (from, to) => {
+    if (!page.includes(from)) throw new Error(`index.html has no ${from}`);
+    page = page.replace(from, to);
+  };
+  replace("<title>Sottrazione</title>", `<title>${escapeText(doc.title)}</title>`);
+  const bodyStyle = Object.entries(doc.body.style).map(([k, v]) => `${kebab(k)}: ${v}`).join("; ");
+  replace("<body>", `<body style="${escapeAttr(bodyStyle)}">`);
+  replace('<div id="menubar" role="menubar" hidden></div>', `<div id="menubar" role="menubar">\n${inner(menubar)}\n</div>`);
+  replace('<div id="client" hidden></div>', `<div id="client">\n${inner(client)}\n</div>`);
+  fs.writeFileSync(indexHtml, page);
+});
