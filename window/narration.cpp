@@ -41,6 +41,7 @@ Narration::Seen Narration::now() const
     s.remark = w_.messaggio.Caption();
     s.questions = w_.domande.Caption();
     s.mistakes = w_.errori.Caption();
+    s.exercise = w_.modoScelta == 0 ? description(w_.Text3) : std::string();
     s.prompt1 = w_.primoaddendo.Caption();
     s.prompt2 = w_.secondoaddendo.Caption();
     return s;
@@ -59,6 +60,11 @@ std::vector<std::string> Narration::after()
     // A language chosen (or changed): the choice of mode that is now there.
     if (is.modeShown && (!was.modeShown || is.mode != was.mode))
         add(w_.Frame2.Caption() + ": " + spoken(w_.sceltamia.Caption()) + ", " + spoken(w_.computer.Caption()));
+    // A new exercise set by the computer, as its numbers appear; the answer
+    // box that takes the focus is described by it as well, but a reader may
+    // miss a focus that arrives with a caret move, never this line.
+    if (is.exercise != was.exercise)
+        add(is.exercise);
     if (is.right != was.right)
         add(is.right);
     if (is.remark != was.remark

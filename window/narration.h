@@ -14,7 +14,8 @@ public:
     explicit Narration(const sottrazione& w);
 
     // What appeared since the last call, in reading order: the choice of mode
-    // once a language is chosen, the line about a right answer, the remark
+    // once a language is chosen, a subtraction the computer sets, the line
+    // about a right answer, the remark
     // about a wrong one or the result, the counts after a check, and in child
     // mode each prompt beside a number box as it appears, also the one that
     // comes back when a number is refused.
@@ -30,7 +31,7 @@ public:
 private:
     struct Seen {
         bool modeShown = false;
-        std::string mode, right, remark, questions, mistakes, prompt1, prompt2;
+        std::string mode, exercise, right, remark, questions, mistakes, prompt1, prompt2;
     };
     Seen now() const;
 
