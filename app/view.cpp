@@ -3,6 +3,7 @@
 #include "app/edits.h"
 #include "app/keys.h"
 #include "app/look.h"
+#include "app/widgets/announcer.h"
 #include "app/widgets/button.h"
 #include "app/widgets/caption_label.h"
 #include "app/widgets/frame.h"
@@ -68,6 +69,7 @@ void View::build()
     face_->setObjectName(QStringLiteral("face"));
     face_->setAutoFillBackground(true);
     setCentralWidget(face_);
+    announcer_ = new Announcer(face_);
     resize(px(core_.Width()), px(core_.Height()));
 
     // Every frame comes before its controls in the table: build in table order.
@@ -153,6 +155,7 @@ QWidget* View::makeWidget(forms::Control& c, QWidget* parent)
         e->setAcceptDrops(false);
         e->setContextMenuPolicy(Qt::PreventContextMenu);
         e->setMaxLength(std::numeric_limits<int>::max());
+        e->setText(QString()); // else Orca takes the first caret move for the focus and says nothing
         // White whether enabled or not; only the text greys.
         setColours(e, QPalette::Base, back.isValid() ? back : QColor(Qt::white), QPalette::Text, fore);
         connect(e, &QLineEdit::textChanged, this, [this, &c](const QString& text) {
@@ -322,6 +325,11 @@ void View::sync()
             showControl(b);
         }
     }
+    // Each box's description before the focus may reach it.
+    for (const Binding& b : bindings_)
+        if (const auto* box = forms::as<forms::TextBox>(b.control))
+            if (const QString d = qs(narration_.description(*box)); b.widget->accessibleDescription() != d)
+                b.widget->setAccessibleDescription(d);
     if (forms::Control* f = core_.focus()) {
         if (QWidget* w = widgetFor(*f); w && !w->hasFocus())
             w->setFocus(Qt::OtherFocusReason);
@@ -333,8 +341,13 @@ void View::sync()
 
 void View::act()
 {
-    if (!core_.unloaded())
-        sync();
+    if (core_.unloaded())
+        return;
+    sync();
+    QStringList lines;
+    for (const std::string& line : narration_.after())
+        lines << qs(line);
+    announcer_->say(lines.join(QStringLiteral(". ")));
 }
 
 void View::tick()
@@ -399,6 +412,10 @@ bool View::eventFilter(QObject* watched, QEvent* event)
         event->accept(); // every key belongs to the focused control
         return true;
     case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) { // the clock, on request
+            announcer_->say(qs(narration_.clock()));
+            return true;
+        }
         if (forwardKey(core_, *static_cast<QKeyEvent*>(event)) == KeyOutcome::ContextMenu)
             if (auto* box = forms::as<forms::TextBox>(core_.focus())) {
                 QWidget* edit = widgetFor(*box);

@@ -19,6 +19,11 @@
 //   as its name. A number box is named by its prompt label (the label is
 //   also its buddy); an arrow picture is named "←", which speech reads as
 //   "left arrow" in the reader's own language.
+// - Speech: after every input what the narration says appeared is spoken
+//   through a hidden notification (widgets/announcer.h); the answer box is
+//   described by its subtraction before it takes the focus; F2 speaks the
+//   clock, which never speaks by itself.
+#include "window/narration.h"
 #include "window/sottrazione.h"
 
 #include <QMainWindow>
@@ -28,6 +33,7 @@
 #include <unordered_map>
 #include <vector>
 
+class Announcer;
 class QLineEdit;
 
 class View : public QMainWindow {
@@ -65,7 +71,9 @@ private:
     void act(); // after every input: show what changed
 
     sottrazione& core_;
+    Narration narration_{core_};
     QWidget* face_ = nullptr;
+    Announcer* announcer_ = nullptr;
     QTimer timer_;
     std::vector<Binding> bindings_;
     std::unordered_map<const QObject*, forms::Control*> byWidget_;

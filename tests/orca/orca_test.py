@@ -1,0 +1,175 @@
+#!/usr/bin/python3
+"""A blind child does the whole drill with Orca, the desktop's screen reader.
+
+The program runs under Orca on a private desktop (orca_session.py); the test
+acts with real X keys only, as a child who cannot see the window does (Tab,
+Space, Return and the digits), and reads what Orca spoke from its debug log.
+For each language: the language from the start panel by keyboard; a computer
+exercise answered right and one answered wrong, then Execute; a child-mode
+exercise with a second number refused.
+
+  orca_test.py --program PATH [--lang en|it] [--keep]
+
+Exit status 77 (skipped) only when Orca or the speech server is not installed.
+"""
+
+import argparse
+import math
+import os
+import re
+import shutil
+import struct
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from orca_session import HarnessError, OrcaSession  # noqa: E402
+
+MINUS = "\u2212"
+
+# What the drill says in each language, and the desktop Orca runs on.
+LANGUAGES = {
+    "en": {
+        "locale": "C.UTF-8", "tabs_to_button": 6, "space": "space",
+        "mode": "Choice: I choose, The pc chooses",
+        "result_prompt": "Write the result",
+        "right": "The operation was right: %d " + MINUS + " %d = %d",
+        "counts": "Questions %d, Mistakes %d",
+        "wrong": "That's not right, try again or click Execute",
+        "result": "The result is: %d",
+        "first": "Write the first number", "second": "Write the second number",
+    },
+    "it": {
+        "locale": "it_IT.UTF-8", "tabs_to_button": 8, "space": "spazio",
+        "mode": "Scelta: Scelgo io, Sceglie il pc",
+        "result_prompt": "Scrivi il risultato",
+        "right": "L'operazione era giusta: %d " + MINUS + " %d = %d",
+        "counts": "Domande %d, Errori %d",
+        "wrong": "Non va bene, riprova oppure clicca su Esegui",
+        "result": "Il risultato è %d",
+        "first": "Scrivi il primo numero", "second": "Scrivi il secondo numero",
+    },
+}
+
+
+def draws():
+    """The drill's random sequence: the same in every run of the program."""
+    x = 327680
+    while True:
+        x = (1140671485 * x + 12820163) % (1 << 24)
+        yield struct.unpack("f", struct.pack("f", x / 16777216.0))[0]
+
+
+class Child:
+    def __init__(self, session, words):
+        self.s = session
+        self.w = words
+        self.heard = []    # every line matched or passed over, in order
+        self.pending = []  # lines read from the log, not yet looked at
+
+    def keys(self, *keys):
+        self.s.send_keys(*keys)
+
+    def expect(self, text, what):
+        """Waits until Orca has spoken `text` (a whole spoken line or part of one)."""
+        deadline = time.monotonic() + 15
+        while True:
+            while self.pending:
+                line = self.pending.pop(0)
+                if text in line:
+                    # What follows in the same line may be the next thing expected.
+                    rest = line[line.index(text) + len(text):]
+                    self.heard.append(line[:len(line) - len(rest)])
+                    if rest.strip(" ."):
+                        self.pending.insert(0, rest)
+                    return
+                self.heard.append(line)
+            if time.monotonic() > deadline:
+                raise AssertionError("%s: Orca never said %r; it said %r" % (what, text, self.heard[-12:]))
+            self.pending += self.s.parse_speech(self.s.log_since_last())
+            time.sleep(0.05)
+
+
+def exercise_numbers(sequence, limit):
+    a = math.floor(next(sequence) * limit + 1)
+    b = math.floor(next(sequence) * limit + 1)
+    return max(a, b), min(a, b)
+
+
+def play(program, lang, keep):
+    w = LANGUAGES[lang]
+    sequence = draws()
+    with OrcaSession(lang=w["locale"], keep_dir=keep) as s:
+        s.start_program([program], env={"LANG": w["locale"], "LC_ALL": w["locale"]})
+        s.focus_window("SOTTRAZIONE")
+        s.wait_for_speech(r"\u2190|image|immagine")  # the first focus: the arrow behind the panel
+        child = Child(s, w)
+
+        # The language from the panel: Tab along the order to its button, Return.
+        child.keys(*["Tab"] * w["tabs_to_button"])
+        child.keys("Return")
+        child.expect(w["mode"], "the choice of mode after the language")
+
+        # "The pc chooses": from the first arrow, past the other two and Azzera, to the option.
+        child.keys(*["Tab"] * 5, "space")
+        child.expect(w["space"], "the key that chose the computer")
+        # "Within 20": round the order to the ranges, the second of them.
+        child.keys(*["Tab"] * 7, "space")
+        a, b = exercise_numbers(sequence, 20)
+        child.expect(w["result_prompt"], "the answer box's prompt")
+        child.expect("%d %s %d" % (a, MINUS, b), "the subtraction as the answer box takes the focus")
+        child.keys(*reversed(str(a - b)))
+        child.keys("Tab", "Return")  # to Check
+        child.expect(w["right"] % (a, b, a - b), "the right-answer line")
+        child.expect(w["counts"] % (1, 0), "the counts after a right answer")
+
+        # The next exercise, answered wrong, then Execute.
+        child.keys(*["Tab"] * 5, "space")
+        a, b = exercise_numbers(sequence, 20)
+        child.expect("%d %s %d" % (a, MINUS, b), "the second subtraction")
+        child.keys(str((a - b + 1) % 10))
+        child.keys("Tab", "Tab", "Return")  # past Clean up, enabled since the first check, to Check
+        child.expect(w["wrong"], "the wrong-answer line")
+        child.expect(w["counts"] % (2, 1), "the counts after a wrong answer")
+        child.keys("Tab", "Return")  # to Execute
+        child.expect(w["result"] % (a - b), "the result line")
+
+        # Child mode: the first number, then a second one that is too large.
+        child.keys(*["Tab"] * 7, "space")
+        child.expect(w["first"], "the first prompt in child mode")
+        child.keys("2", "5")
+        child.expect(w["second"], "the second prompt")
+        child.keys("Tab")
+        child.expect(w["second"], "the second box, named by its prompt, as it takes the focus")
+        child.keys("3", "0")
+        child.expect(w["second"], "the prompt that comes back when 30 is refused")
+
+        if keep:
+            print("Orca's log: %s" % s.debug_file)
+        return child.heard
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--program", required=True)
+    ap.add_argument("--lang", choices=sorted(LANGUAGES), default="en")
+    ap.add_argument("--keep", action="store_true")
+    args = ap.parse_args()
+    missing = [t for t in ("orca", "speech-dispatcher", "espeak-ng", "Xvfb", "xdotool") if not shutil.which(t)]
+    if missing:
+        print("SKIPPED: not installed: %s (scripts/install-deps installs them)" % " ".join(missing))
+        return 77
+    try:
+        heard = play(args.program, args.lang, args.keep)
+    except (AssertionError, HarnessError) as e:
+        print("FAILED: %s" % e)
+        return 1
+    print("Orca said, in order:")
+    for line in heard:
+        print("  %r" % line)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

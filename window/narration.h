@@ -1,0 +1,40 @@
+#pragma once
+// What a screen reader says for the drill window, so that a child who cannot
+// see it hears what a sighted child reads, at the moment it matters. A view
+// calls after() after every input and has the lines spoken (they never
+// include the clock, which speaks only when asked); it gives each number box
+// its description before the box takes the focus.
+#include "window/sottrazione.h"
+
+#include <string>
+#include <vector>
+
+class Narration {
+public:
+    explicit Narration(const sottrazione& w);
+
+    // What appeared since the last call, in reading order: the choice of mode
+    // once a language is chosen, a subtraction the computer sets, the line
+    // about a right answer, the remark
+    // about a wrong one or the result, the counts after a check, and in child
+    // mode each prompt beside a number box as it appears, also the one that
+    // comes back when a number is refused.
+    std::vector<std::string> after();
+
+    // The subtraction the answer box belongs to ("17 − 5", with the minus
+    // sign that speech reads as a word), or nothing.
+    std::string description(const forms::TextBox& box) const;
+
+    // The date, the time of day and the working time, on request.
+    std::string clock() const;
+
+private:
+    struct Seen {
+        bool modeShown = false;
+        std::string mode, exercise, right, remark, questions, mistakes, prompt1, prompt2;
+    };
+    Seen now() const;
+
+    const sottrazione& w_;
+    Seen seen_;
+};
