@@ -7,6 +7,7 @@
 // (Window::controls()); caret positions cross this boundary in UTF-16 units,
 // as the page's text fields count them.
 #include "window/controls.h"
+#include "window/narration.h"
 #include "window/pictures.h"
 #include "window/sottrazione.h"
 
@@ -57,6 +58,7 @@ public:
         env.screenWidth = screenWidth * forms::twipsPerPixel;
         env.screenHeight = screenHeight * forms::twipsPerPixel;
         core_ = std::make_unique<sottrazione>(env);
+        narration_ = std::make_unique<Narration>(*core_);
     }
 
     int count() const { return static_cast<int>(core_->controls().size()); }
@@ -155,6 +157,23 @@ public:
     }
 
     int focus() const { return indexOf(core_->focus()); }
+
+    // For screen readers: what appeared since the last call, as one text to
+    // speak after an input ("" for nothing); a number box's description (its
+    // subtraction); the clock, on request.
+    std::string narration()
+    {
+        std::string said;
+        for (const std::string& line : narration_->after())
+            said += (said.empty() ? "" : ". ") + line;
+        return said;
+    }
+    std::string description(int i) const
+    {
+        const auto* box = forms::as<forms::TextBox>(&at(i));
+        return box ? narration_->description(*box) : std::string();
+    }
+    std::string clock() const { return narration_->clock(); }
     bool unloaded() const { return core_->unloaded(); }
     int width() const { return core_->Width(); }
     int height() const { return core_->Height(); }
@@ -210,6 +229,7 @@ private:
     }
 
     std::unique_ptr<sottrazione> core_;
+    std::unique_ptr<Narration> narration_;
 };
 
 } // namespace
@@ -226,6 +246,9 @@ EMSCRIPTEN_BINDINGS(sottrazione_web)
         .function("geometryRevision", &WebWindow::geometryRevision)
         .function("state", &WebWindow::state)
         .function("focus", &WebWindow::focus)
+        .function("narration", &WebWindow::narration)
+        .function("description", &WebWindow::description)
+        .function("clock", &WebWindow::clock)
         .function("unloaded", &WebWindow::unloaded)
         .function("width", &WebWindow::width)
         .function("height", &WebWindow::height)

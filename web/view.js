@@ -244,6 +244,7 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
         }
       }
       if (drawing.hasUnmeasured()) drawing.measureOptions();
+      describeBoxes();
       const f = core.focus();
       const el = f >= 0 ? elements[f] : null;
       if (el && document.activeElement !== el) el.focus({ preventScroll: true });
@@ -251,18 +252,28 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
     } finally {
       syncing = false;
     }
-    narrate();
     if (core.unloaded()) end();
   }
 
-  // NARRATION HOOK: once the window tells what to say after an input (and a
-  // description of the focused answer box), announce it here through the
-  // live region and aria-describedby. Until then the page announces nothing
-  // of its own: it has no drill texts to choose from.
-  function narrate() {
-    if (typeof core.narration !== "function") return;
-    const text = core.narration();
-    if (text) announcer.textContent = text;
+  // For screen readers (the window's narration): after each input, what
+  // appeared is put in the live region, and nothing when nothing did; each
+  // number box is described by its subtraction before the focus reaches it.
+  function say(text) {
+    if (text === "") {
+      announcer.replaceChildren();
+      return;
+    }
+    const line = document.createElement("p");
+    line.textContent = text; // a new node: said again even when the words repeat
+    announcer.replaceChildren(line);
+  }
+
+  const descriptions = new Map(); // box index -> its description element
+  function describeBoxes() {
+    for (const [i, d] of descriptions) {
+      const text = core.description(i);
+      if (d.textContent !== text) d.textContent = text;
+    }
   }
 
   // One input: the window acts, then the page shows what moved.
@@ -270,6 +281,7 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
     if (ended || !core) return;
     act();
     sync();
+    if (!ended) say(core.narration());
   }
 
   function runTimer(interval) {
@@ -361,7 +373,10 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
     const el = e.target instanceof Element ? e.target.closest(".c") : null;
     const i = el ? elements.indexOf(el) : -1;
     if (i >= 0 && rows[i].kind === "TextBox") return; // the box's own handler decides
-    if (i < 0 || !core.state(i).canFocus) e.preventDefault();
+    if (i < 0 || !core.state(i).canFocus) {
+      e.preventDefault();
+      input(() => {}); // a press the window does not take: nothing to say any more
+    }
   }, true);
 
   document.addEventListener("mouseup", () => {
@@ -384,6 +399,11 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
     const box = focusedKind() === "TextBox";
     const key = e.key;
     let act = null;
+    if (key === "F2") { // the clock, spoken on request
+      e.preventDefault();
+      say(core.clock());
+      return;
+    }
     if (key === "Tab") act = () => core.tab(e.shiftKey);
     else if (key in CARET_KEYS && !ctrl && !e.altKey) act = () => core.caretKey(CARET_KEYS[key], e.shiftKey);
     else if (key === "Backspace") act = () => core.type(8);
@@ -443,6 +463,15 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
     elements = drawing.elements;
     shown = rows.map(() => -1);
     elements.forEach((el, i) => el && wire(i, el));
+    rows.forEach((r, i) => {
+      if (r.kind !== "TextBox") return;
+      const d = document.createElement("span");
+      d.id = "d-" + r.name;
+      d.hidden = true;
+      document.body.append(d);
+      elements[i].setAttribute("aria-describedby", d.id);
+      descriptions.set(i, d);
+    });
     for (const m of drawing.menu) {
       m.element.addEventListener("mousedown", (e) => e.preventDefault()); // the focus stays where the window has it
       m.element.addEventListener("click", () => input(() => core.click(m.index)));

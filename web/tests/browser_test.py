@@ -83,7 +83,10 @@ class Browser(unittest.TestCase):
         return harness.Page(self.driver, self.site.url, **kw)
 
     def play(self, page, steps):
-        """Plays the steps on the page and the native window; both must show the same after each."""
+        """Plays the steps on the page and the native window; both must show the same after each
+        key (what is spoken is what the last input made appear)."""
+        steps = [
+            one for step in steps for one in ([f"type {ch}" for ch in step[5:]] if step.startswith("type ") else [step])]
         expected = self.native.run(steps)
         for i, step in enumerate(steps):
             page.step(step)
@@ -212,6 +215,15 @@ class Browser(unittest.TestCase):
         for menu in ("italiano", "English", "francais", "Spagnolo"):
             self.assertEqual(ax("m-" + menu)[0], "menuitem")
         self.assertEqual(self.driver.find_element("id", "announce").get_attribute("aria-live"), "polite")
+
+        # A computer-set subtraction is spoken as it appears, and describes the answer box.
+        for name in ("computer", "Option2"):
+            p.click(name)
+        subtraction = f"{p.text('Text1')} \u2212 {p.text('Text2')}"
+        self.assertIn(subtraction, self.driver.find_element("id", "announce").get_attribute("textContent"))
+        tree = self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        boxes = [n for n in tree if n.get("role", {}).get("value") == "textbox" and not n.get("ignored")]
+        self.assertIn(subtraction, [n.get("description", {}).get("value") for n in boxes])
 
     def test_esci_leaves_full_screen_and_ends_the_session(self):
         p = self.page()

@@ -108,6 +108,10 @@ for (const c of sottrazione.states()) {
   }
   if (JSON.stringify(shown) !== JSON.stringify(want)) wrong.push([c.name, shown, want]);
 }
+for (const c of sottrazione.states())
+  if (c.kind === "TextBox")
+    rows.push("(described) " + c.name + "\t" + esc(document.getElementById("d-" + c.name).textContent));
+rows.push("(spoken)\t" + esc(document.getElementById("announce").textContent));
 const f = sottrazione.focus();
 if (f && document.activeElement !== document.getElementById("c-" + f))
   wrong.push(["focus", document.activeElement && document.activeElement.id, f]);

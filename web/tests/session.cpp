@@ -7,8 +7,13 @@
 // ("type" sends ASCII key by key; "ime" is text an input method commits).
 // Output, after each step: one line per control (not the timer, not the menu),
 //   NAME <TAB> visible <TAB> enabled <TAB> caption <TAB> text-or-value
+// then what a screen reader is given: each number box's description,
+//   (described) NAME <TAB> description
+// and what is spoken after the step, its lines joined by ". ",
+//   (spoken) <TAB> text
 // with \ \t \r \n escaped, then a line "--". The time of day and the date are
 // the world's, not the drill's: their captions are left out.
+#include "window/narration.h"
 #include "window/sottrazione.h"
 
 #include <iostream>
@@ -31,7 +36,7 @@ std::string escaped(const std::string& s)
     return out;
 }
 
-void print(const sottrazione& w)
+void print(const sottrazione& w, Narration& narration)
 {
     for (const forms::Control* c : w.controls()) {
         if (c->kind() == forms::Kind::Timer || c->kind() == forms::Kind::MenuEntry)
@@ -45,6 +50,13 @@ void print(const sottrazione& w)
         std::cout << c->name() << '\t' << c->Visible() << '\t' << c->Enabled() << '\t'
                   << (clock ? "" : escaped(c->Caption())) << '\t' << escaped(more) << '\n';
     }
+    for (const forms::Control* c : w.controls())
+        if (const auto* box = forms::as<forms::TextBox>(c))
+            std::cout << "(described) " << c->name() << '\t' << escaped(narration.description(*box)) << '\n';
+    std::string said;
+    for (const std::string& line : narration.after())
+        said += (said.empty() ? "" : ". ") + line;
+    std::cout << "(spoken)\t" << escaped(said) << '\n';
     std::cout << "--\n";
 }
 
@@ -53,6 +65,7 @@ void print(const sottrazione& w)
 int main()
 {
     sottrazione w(Environment::standard());
+    Narration narration(w);
     w.load();
     w.show();
     std::string line;
@@ -83,7 +96,7 @@ int main()
             std::cerr << "session: unknown step " << line << '\n';
             return 2;
         }
-        print(w);
+        print(w, narration);
     }
     return 0;
 }
