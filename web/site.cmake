@@ -17,6 +17,13 @@ foreach(face IN LISTS faces)
 endforeach()
 file(READ ${site}/index.html page)
 string(REPLACE "<!-- fonts -->\n" "${preload}" page "${page}")
+# Its style sheets are in the page itself: nothing to wait for before it draws.
+file(READ ${site}/fonts/fonts.css fonts_css)
+string(REPLACE "url(\"" "url(\"fonts/" fonts_css "${fonts_css}")
+file(READ ${site}/style.css style_css)
+string(REPLACE "<link rel=\"stylesheet\" href=\"fonts/fonts.css\">\n<link rel=\"stylesheet\" href=\"style.css\">\n"
+       "<style>\n${fonts_css}${style_css}</style>\n" page "${page}")
+file(REMOVE ${site}/fonts/fonts.css ${site}/style.css)
 file(WRITE ${site}/index.html "${page}")
 return()
 endif()

@@ -499,12 +499,21 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
     console.error(error);
   }
 
-  const script = document.createElement("script");
-  script.src = "sottrazione.js";
-  script.onload = () => createSottrazione().then(start, fail);
-  script.onerror = fail;
-  document.head.append(script);
-
-  if ("serviceWorker" in navigator && location.protocol !== "file:")
-    navigator.serviceWorker.register("sw.js").catch(() => {});
+  // The first screen is in the page already: it is drawn first, then the
+  // module loads (a page in a background tab, which draws nothing, loads it
+  // anyway a little later).
+  let loading = false;
+  function loadModule() {
+    if (loading) return;
+    loading = true;
+    const script = document.createElement("script");
+    script.src = "sottrazione.js";
+    script.onload = () => createSottrazione().then(start, fail);
+    script.onerror = fail;
+    document.head.append(script);
+    if ("serviceWorker" in navigator && location.protocol !== "file:")
+      navigator.serviceWorker.register("sw.js").catch(() => {});
+  }
+  requestAnimationFrame(() => setTimeout(loadModule, 0));
+  setTimeout(loadModule, 250);
 })();
