@@ -772,6 +772,27 @@ def group_child(window):
     ])
 
 
+def group_italiandesktop(window):
+    """On an Italian school's computer (it_IT.UTF-8, where the C library
+    writes and reads a decimal comma) a pasted "1.5" is read as 1.5, as on
+    any other: 25 - 1.5 is not 24, and the result is 23.5."""
+    clipboard = subprocess.Popen(["xclip", "-selection", "clipboard"], stdin=subprocess.PIPE, env=window.s.env)
+    clipboard.communicate(b".5")  # xclip keeps serving the text in the background
+    play(window, [
+        ("click", "cmdItaliano", chosen("Italian")),
+        ("click", "sceltamia", {"Text1": ("", "enabled focused")}),
+        ("type", "25", {"Text1": "25", "secondoaddendo": "Scrivi il secondo numero"}),
+        ("click", "Text2", {"Text2": ("", "focused")}),
+        ("type", "1", {"Text2": "1", "Text3": ("", "enabled")}),
+        ("key", "ctrl+v", {"Text2": ("1.5", "enabled focused"), "risultato": "Scrivi il risultato "}),
+        ("key", "Tab", {"Text3": ("", "enabled focused")}),  # no click: no full stops counted
+        ("type", "42", {"Text3": "24", "controlla": ("Controlla", "enabled")}),
+        ("click", "controlla", {"domande": "Domande 1", "errori": "Errori 1", "messGiusto": "",
+                                "messaggio": "Non va bene, riprova oppure clicca su Esegui"}),
+        ("click", "esegui", {"messaggio": "Il risultato è 23.5"}),
+    ])
+
+
 # English, the pc chooses, within 20: the screen with the most on it.
 ROAD_TO_RANGE = [
     ("click", "CmdEnglish", {"computer": "The pc chooses"}),
@@ -857,6 +878,7 @@ GROUPS = {
     "languages": group_languages,
     "computer": group_computer,
     "child": group_child,
+    "italiandesktop": group_italiandesktop,
 }
 
 
@@ -898,6 +920,11 @@ def main():
     if missing:
         print("missing: %s (scripts/install-deps installs them)" % " ".join(missing), file=sys.stderr)
         return 1
+    if args.group == "italiandesktop":
+        os.environ.update(LANG="it_IT.UTF-8", LC_ALL="it_IT.UTF-8")
+        if tool_missing(["xclip"]):
+            print("missing: xclip (scripts/install-deps installs it)", file=sys.stderr)
+            return 1
     layout = Layout(args.layout_program)
     started = time.monotonic()
     tag = args.group or ("scale%d" % args.scale_run if args.scale_run else "dump")
