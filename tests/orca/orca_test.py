@@ -8,7 +8,7 @@ For each language: the language from the start panel by keyboard; a computer
 exercise answered right and one answered wrong, then Execute; a child-mode
 exercise with a second number refused.
 
-  orca_test.py --program PATH [--lang en|it] [--keep]
+  orca_test.py --program PATH [--lang en|it] [--wm] [--keep]
 
 Exit status 77 (skipped) only when Orca or the speech server is not installed.
 """
@@ -97,12 +97,13 @@ def exercise_numbers(sequence, limit):
     return max(a, b), min(a, b)
 
 
-def play(program, lang, keep):
+def play(program, lang, keep, wm):
     w = LANGUAGES[lang]
     sequence = draws()
-    with OrcaSession(lang=w["locale"], keep_dir=keep) as s:
+    with OrcaSession(lang=w["locale"], keep_dir=keep, window_manager=wm) as s:
         s.start_program([program], env={"LANG": w["locale"], "LC_ALL": w["locale"]})
-        s.focus_window("SOTTRAZIONE")
+        if not wm:
+            s.focus_window("SOTTRAZIONE")  # a window manager gives the focus itself
         s.wait_for_speech(r"\u2190|image|immagine")  # the first focus: the arrow behind the panel
         child = Child(s, w)
 
@@ -155,13 +156,15 @@ def main():
     ap.add_argument("--program", required=True)
     ap.add_argument("--lang", choices=sorted(LANGUAGES), default="en")
     ap.add_argument("--keep", action="store_true")
+    ap.add_argument("--wm", action="store_true", help="under openbox")
     args = ap.parse_args()
-    missing = [t for t in ("orca", "speech-dispatcher", "espeak-ng", "Xvfb", "xdotool") if not shutil.which(t)]
+    missing = [t for t in ("orca", "speech-dispatcher", "espeak-ng", "Xvfb", "xdotool") + (("openbox",) if args.wm else ())
+               if not shutil.which(t)]
     if missing:
         print("SKIPPED: not installed: %s (scripts/install-deps installs them)" % " ".join(missing))
         return 77
     try:
-        heard = play(args.program, args.lang, args.keep)
+        heard = play(args.program, args.lang, args.keep, args.wm)
     except (AssertionError, HarnessError) as e:
         print("FAILED: %s" % e)
         return 1

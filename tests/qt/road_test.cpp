@@ -255,3 +255,30 @@ TEST(Road, AnEmojiTypedOrCommittedWipesTheAnswerLikeAnyNonDigit)
         EXPECT_EQ(s.focused(), &s.core().Text3);
     }
 }
+
+// The answer grows to the left; once the box closes (six characters, or a
+// longer paste), it shows its right end: the units digit, typed first.
+TEST(Road, AClosedAnswerBoxShowsItsUnitsDigit)
+{
+    struct Case {
+        const char* what;
+        const char* typed;
+        const char* pasted;
+    };
+    const Case cases[] = {{"six digits typed", "987654", ""}, {"a long paste after a digit", "7", "12345678901"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Screen s;
+        startWithinTwenty(s);
+        QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+        s.keys(c.typed);
+        if (*c.pasted)
+            s.key(Qt::Key_V, Qt::ControlModifier);
+        auto* box = s.as<QLineEdit>(s.core().Text3);
+        ASSERT_FALSE(box->isEnabled());
+        const QString text = box->text();
+        EXPECT_TRUE(text.endsWith(QString::fromLatin1(c.typed).left(1)));
+        EXPECT_EQ(box->cursorPosition(), text.size()); // the view shows the end...
+        EXPECT_TRUE(box->contentsRect().contains(box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center())); // ...in view
+    }
+}

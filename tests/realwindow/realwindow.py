@@ -6,8 +6,11 @@ only with real X clicks and keys, and reads only the AT-SPI tree and
 screenshots. A control is found by its role and its place: the accessible at
 the control's place (from the layout, below the menu bar) must be it.
 
-  realwindow.py --program PATH --layout-program PATH --group NAME
+  realwindow.py --program PATH --layout-program PATH --group NAME [--wm openbox]
   realwindow.py --program PATH --layout-program PATH --dump
+
+With --wm openbox a real window manager runs too: the window has decorations
+and gets the focus from it, and its client area lies below the title bar.
 """
 
 import argparse
@@ -48,6 +51,8 @@ class Match:
 
 
 ANY = Match(".*")
+
+SKIPPED = 77  # the exit status CTest is told means "skipped"
 
 
 def number_text(n):
@@ -236,8 +241,9 @@ class Picture:
         before = self._clocks()
         self.shot = window.s.screenshot()
         self.clocks = [before, self._clocks()]
-        # nothing lies at the screen's bottom-right corner: the window's face
-        self.face = self.shot.pixel(self.shot.width - 2, self.shot.height - 2)
+        # nothing lies at the client area's bottom-right corner: the window's face
+        cx, cy, cw, ch = self.s.client
+        self.face = self.shot.pixel(cx + cw - 2, cy + ch - 2)
         self.problems = []
 
     def _clocks(self):
@@ -378,12 +384,12 @@ class Picture:
                           % (name, edge, at, hexc(self.shot.pixel(*at))))
 
     def on_face(self, rect, edges):
-        """The edges with the client area beyond them (not the screen's edge
-        nor the menu bar)."""
+        """The edges with the client area beyond them (not the client area's
+        edge nor the menu bar)."""
         x, y, w, h = rect
         ox, oy = self.s.origin
-        beyond = {"top": y > oy, "left": x > ox, "bottom": y + h < self.shot.height,
-                  "right": x + w < self.shot.width}
+        cx, cy, cw, ch = self.s.client
+        beyond = {"top": y > oy, "left": x > ox, "bottom": y + h < cy + ch, "right": x + w < cx + cw}
         return [e for e in edges if beyond[e]]
 
     def frame(self, name, children):
@@ -600,8 +606,10 @@ def group_start(window):
     s = window.s
     if s.name(s.frame) != " Progetto Selvanto 'Cirimbo'  SOTTRAZIONE ":
         raise Failure("the window is called %r" % s.name(s.frame))
-    if s.extents(s.frame) != (0, 0) + s.screen:
-        raise Failure("the window is at %s, not over the whole screen" % (s.extents(s.frame),))
+    # without a window manager the client area is the screen; with one, the
+    # session has checked that it and the decorations cover the screen
+    if s.extents(s.frame) != s.client:
+        raise Failure("the window is at %s, not over its client area %s" % (s.extents(s.frame), s.client))
     items = [(s.extents(s.menu_item(m["caption"]))[0], m["caption"]) for m in window.layout.menu]
     if sorted(items) != items:
         raise Failure("the menu bar reads %s" % [c for _, c in sorted(items)])
@@ -615,6 +623,25 @@ def group_start(window):
     status = s.program_status()
     if status != 0:
         raise Failure("ESCI ended the program with status %s, not 0" % status)
+
+
+def group_closebox(window):
+    """Under a window manager: the window and its decorations cover the
+    screen, it has the focus without the test giving it, and the close button
+    of its title bar ends the program with status 0."""
+    s = window.s
+    s.client = s.read_client()  # still where the session found it settled
+    if s.outer_frame() != (0, 0) + s.screen:
+        raise Failure("the window with its decorations is at %s, not over the screen" % (s.outer_frame(),))
+    if s.focused_window() != (s.wid, s.wid):
+        raise Failure("the focus and the active window are %s, not the program's %s"
+                      % (s.focused_window(), s.wid))
+    window.expect(focus_on(TAB_WALK[0]), "the first focus")
+    play(window, [("click", "CmdEnglish", {"Text1": (ANY, "-enabled"), "Frame3": None})])
+    s.click_at(*s.close_box())
+    status = s.program_status()
+    if status != 0:
+        raise Failure("the close button ended the program with status %s, not 0" % status)
 
 
 def group_languages(window):
@@ -745,6 +772,27 @@ def group_child(window):
     ])
 
 
+def group_italiandesktop(window):
+    """On an Italian school's computer (it_IT.UTF-8, where the C library
+    writes and reads a decimal comma) a pasted "1.5" is read as 1.5, as on
+    any other: 25 - 1.5 is not 24, and the result is 23.5."""
+    clipboard = subprocess.Popen(["xclip", "-selection", "clipboard"], stdin=subprocess.PIPE, env=window.s.env)
+    clipboard.communicate(b".5")  # xclip keeps serving the text in the background
+    play(window, [
+        ("click", "cmdItaliano", chosen("Italian")),
+        ("click", "sceltamia", {"Text1": ("", "enabled focused")}),
+        ("type", "25", {"Text1": "25", "secondoaddendo": "Scrivi il secondo numero"}),
+        ("click", "Text2", {"Text2": ("", "focused")}),
+        ("type", "1", {"Text2": "1", "Text3": ("", "enabled")}),
+        ("key", "ctrl+v", {"Text2": ("1.5", "enabled focused"), "risultato": "Scrivi il risultato "}),
+        ("key", "Tab", {"Text3": ("", "enabled focused")}),  # no click: no full stops counted
+        ("type", "42", {"Text3": "24", "controlla": ("Controlla", "enabled")}),
+        ("click", "controlla", {"domande": "Domande 1", "errori": "Errori 1", "messGiusto": "",
+                                "messaggio": "Non va bene, riprova oppure clicca su Esegui"}),
+        ("click", "esegui", {"messaggio": "Il risultato è 23.5"}),
+    ])
+
+
 # English, the pc chooses, within 20: the screen with the most on it.
 ROAD_TO_RANGE = [
     ("click", "CmdEnglish", {"computer": "The pc chooses"}),
@@ -754,13 +802,16 @@ ROAD_TO_RANGE = [
 
 
 def places(window):
-    """Every control a screen reader finds: its extents on the screen, its text."""
+    """Every control a screen reader finds: its extents within the client
+    area, its text."""
     found = {}
+    cx, cy = window.s.client[:2]
     for name in window.layout.order:
         if window.kind(name) in ROLES:
             acc, _ = window.find(name)
             if acc is not None:
-                found[name] = list(window.s.extents(acc)) + [window.s.text(acc)]
+                x, y, w, h = window.s.extents(acc)
+                found[name] = [x - cx, y - cy, w, h, window.s.text(acc)]
     return found
 
 
@@ -827,6 +878,7 @@ GROUPS = {
     "languages": group_languages,
     "computer": group_computer,
     "child": group_child,
+    "italiandesktop": group_italiandesktop,
 }
 
 
@@ -842,26 +894,42 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--program", required=True)
     ap.add_argument("--layout-program", required=True)
-    ap.add_argument("--group", choices=sorted(GROUPS) + ["scale"])
+    ap.add_argument("--group", choices=sorted(GROUPS) + ["scale", "closebox"],
+                    help="closebox needs --wm")
+    ap.add_argument("--wm", choices=["openbox"], help="run a window manager too")
     ap.add_argument("--dump", action="store_true", help="print what a screen reader finds, step by step")
     ap.add_argument("--artifacts", help="directory for a screenshot when a check fails")
     ap.add_argument("--scale-run", type=int, help=argparse.SUPPRESS)  # one run of the scale group
     args = ap.parse_args()
     if not args.group and not args.dump and not args.scale_run:
         ap.error("give --group or --dump")
+    if args.group == "closebox" and not args.wm:
+        ap.error("the closebox group needs a window manager: --wm openbox")
+
+    if args.wm and tool_missing([args.wm]):
+        print("SKIP: %s is not installed (apt-get install %s)" % (args.wm, args.wm), file=sys.stderr)
+        return SKIPPED
 
     if os.environ.get("REALWINDOW_SESSION_BUS") != "1":
         # A private session bus for the program and its accessibility bus.
         os.environ["REALWINDOW_SESSION_BUS"] = "1"
         os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable] + sys.argv)
 
-    missing = tool_missing(["Xvfb", "xdotool", "import", "dbus-send", "/usr/libexec/at-spi-bus-launcher"])
+    missing = tool_missing(["Xvfb", "xdotool", "import", "dbus-send", "/usr/libexec/at-spi-bus-launcher"]
+                           + (["openbox", "xprop", "xwininfo"] if args.wm else []))
     if missing:
         print("missing: %s (scripts/install-deps installs them)" % " ".join(missing), file=sys.stderr)
         return 1
+    if args.group == "italiandesktop":
+        os.environ.update(LANG="it_IT.UTF-8", LC_ALL="it_IT.UTF-8")
+        if tool_missing(["xclip"]):
+            print("missing: xclip (scripts/install-deps installs it)", file=sys.stderr)
+            return 1
     layout = Layout(args.layout_program)
     started = time.monotonic()
     tag = args.group or ("scale%d" % args.scale_run if args.scale_run else "dump")
+    if args.wm:
+        tag += "@" + args.wm
 
     class Started:
         def __init__(self, scale=1):
@@ -869,7 +937,7 @@ def main():
 
         def __enter__(self):
             size = (1024 * self.scale, 768 * self.scale)
-            self.session = Session(args.program, layout, screen=size, scale=self.scale).__enter__()
+            self.session = Session(args.program, layout, screen=size, scale=self.scale, wm=args.wm).__enter__()
             return Window(self.session)
 
         def __exit__(self, kind, value, tb):
@@ -891,6 +959,8 @@ def main():
                 "--layout-program", args.layout_program, "--scale-run", str(k)]
         if args.artifacts:
             argv += ["--artifacts", args.artifacts]
+        if args.wm:
+            argv += ["--wm", args.wm]
         r = subprocess.run(argv, env=env, capture_output=True, text=True, timeout=60)
         if r.returncode != 0:
             raise Failure("the run at %d times the size: %s" % (k, r.stderr.strip()[-3000:]))
@@ -906,6 +976,9 @@ def main():
             return 0
         elif args.group == "scale":
             group_scale(run_at, layout)
+        elif args.group == "closebox":
+            with Started() as window:
+                group_closebox(window)
         else:
             with Started() as window:
                 GROUPS[args.group](window)

@@ -1,14 +1,16 @@
 """One run of the drill on its own X server and accessibility bus.
 
 A Session starts Xvfb (on a free display, no TCP), the accessibility bus
-launcher and the program, and offers what a person and a screen reader have:
-real X clicks and keys, the AT-SPI tree, and screenshots. It must run inside a
+launcher, optionally a window manager (openbox), and the program, and offers
+what a person and a screen reader have: real X clicks and keys, the AT-SPI
+tree, and screenshots. It must run inside a
 private session bus (realwindow.py re-runs itself under dbus-run-session).
 Every wait is bounded and fails with a message saying what it waited for.
 """
 
 import json
 import os
+import re
 import select
 import shutil
 import signal
@@ -88,8 +90,13 @@ def hexc(c):
 
 
 class Session:
-    def __init__(self, program, layout, screen=(1024, 768), scale=None, log=print):
+    def __init__(self, program, layout, screen=(1024, 768), scale=None, log=print, wm=None):
         self.program = program
+        self.wm = wm  # None, or "openbox"
+        # The client area (below the title bar, inside the borders) on the
+        # screen: all of it without a window manager.
+        self.client = (0, 0) + tuple(screen)
+        self.frame_extents = (0, 0, 0, 0)  # left, right, top, bottom
         self.layout = layout
         self.screen = screen
         self.scale = scale or 1
@@ -107,6 +114,8 @@ class Session:
         try:
             self._start_x()
             self._start_bus()
+            if self.wm:
+                self._start_wm()
             self._start_program()
         except BaseException:
             self.stop()
@@ -195,11 +204,109 @@ class Session:
         # QT_SCALE_FACTOR they are the screen's pixels divided by the factor.
         self.ax = self.scale
         self.app.set_cache_mask(Atspi.Cache.NONE)  # read every property afresh
-        self.origin = wait_until("the menu bar, above the client area", self._client_origin)
-        wid = wait_until("the program's X window", self._x_window)
-        # No window manager: give the new window the keyboard as one would.
-        self.xdotool("windowfocus", "--sync", wid)
+        self.wid = wait_until("the program's X window", self._x_window)
+        if self.wm:
+            self._settle_under_wm()
+        else:
+            # No window manager: give the new window the keyboard as one would.
+            self.xdotool("windowfocus", "--sync", self.wid)
         wait_until("the window to be active", lambda: self.has_state(self.frame, "active"))
+        self.origin = wait_until("the menu bar, above the client area", self._client_origin)
+        if self.extents(self.frame)[:2] != self.client[:2]:
+            raise Failure("the accessible window is at %s, the X window's client area at %s"
+                          % (self.extents(self.frame), self.client))
+
+    # ----- a window manager ------------------------------------------------
+
+    def _start_wm(self):
+        """openbox with a configuration of its own (theme, title buttons, the
+        close button's click), not the user's; it manages the screen before
+        the program maps its window."""
+        rc = os.path.join(os.path.dirname(os.path.abspath(__file__)), "openbox-rc.xml")
+        self._spawn("openbox", ["openbox", "--sm-disable", "--config-file", rc],
+                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        def managing():
+            return "window id #" in self._xprop("-root", "_NET_SUPPORTING_WM_CHECK")
+
+        wait_until("openbox to manage the screen", managing, timeout=10)
+
+    def _xprop(self, *args):
+        return subprocess.run(["xprop", *args], env=self.env, capture_output=True, text=True,
+                              timeout=10).stdout
+
+    def read_frame_extents(self):
+        """The decorations' widths (left, right, top, bottom), None before the
+        window manager has set them."""
+        m = re.search(r"=\s*(\d+), (\d+), (\d+), (\d+)", self._xprop("-id", self.wid, "_NET_FRAME_EXTENTS"))
+        return tuple(int(v) for v in m.groups()) if m else None
+
+    def read_client(self):
+        """The X window's client area on the screen: (x, y, w, h)."""
+        out = subprocess.run(["xwininfo", "-id", self.wid], env=self.env, capture_output=True, text=True,
+                             check=True, timeout=10).stdout
+        value = {k: int(re.search(r"%s:\s*(-?\d+)" % k, out).group(1))
+                 for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")}
+        return (value["Absolute upper-left X"], value["Absolute upper-left Y"], value["Width"], value["Height"])
+
+    def outer_frame(self):
+        """The window with its decorations: (x, y, w, h)."""
+        x, y, w, h = self.client
+        left, right, top, bottom = self.frame_extents
+        return (x - left, y - top, left + w + right, top + h + bottom)
+
+    def focused_window(self):
+        """The X input focus and the window manager's active window (None
+        where there is none yet)."""
+        r = subprocess.run(["xdotool", "getwindowfocus"], env=self.env, capture_output=True, text=True,
+                           timeout=10)
+        focus = r.stdout.strip() if r.returncode == 0 else None
+        m = re.search(r"window id # (0x[0-9a-f]+)", self._xprop("-root", "_NET_ACTIVE_WINDOW"))
+        return focus, str(int(m.group(1), 16)) if m else None
+
+    def _settle_under_wm(self):
+        """Waits for the decorations, for the program to size its window again
+        so that window and decorations cover the screen, and for the window
+        manager to give it the focus: the test never gives it."""
+        self.frame_extents = wait_until("openbox's decorations (_NET_FRAME_EXTENTS)", self.read_frame_extents)
+        full = (0, 0) + tuple(self.screen)
+        seen = []
+        # Qt places a window in device-independent pixels: at a scale of k it
+        # cannot split one of them for a decoration k does not divide, so each
+        # edge may fall short of the screen's by up to k - 1 pixels.
+        slack = self.scale - 1
+
+        def covers():
+            self.client = self.read_client()
+            seen[:] = [self.client]
+            x, y, w, h = self.outer_frame()
+            sw, sh = self.screen
+            return (0 <= x <= slack and 0 <= y <= slack and sw - slack <= x + w <= sw
+                    and sh - slack <= y + h <= sh)
+
+        try:
+            wait_until("the window and its decorations to cover the screen", covers, timeout=5)
+        except Failure:
+            raise Failure("with decorations %s (left, right, top, bottom) the client area stays at %s: "
+                          "the window with them is %s, not the screen %s"
+                          % (self.frame_extents, seen[0] if seen else None, self.outer_frame(), full))
+        focus = [(None, None)]
+
+        def has_focus():
+            focus[:] = [self.focused_window()]
+            return focus[0] == (self.wid, self.wid)
+
+        try:
+            wait_until("the window manager to give the window the focus", has_focus, timeout=5)
+        except Failure:
+            raise Failure("the focus is on %s and the active window is %s, not the program's %s"
+                          % (focus[0][0], focus[0][1], self.wid))
+
+    def close_box(self):
+        """Where openbox draws the close button: the title bar's right end
+        (the theme and the buttons' order are set in openbox-rc.xml)."""
+        x, y, w, h = self.outer_frame()
+        return x + w - 11, y + self.frame_extents[2] // 2
 
     def _client_origin(self):
         for child in self.children(self.frame):
