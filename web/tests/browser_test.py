@@ -40,6 +40,11 @@ SESSIONS = {
     "the clock in French": [
         "click CmdFrançais", "tick 59", "tick 1", "tick 3600", "click computer", "click Option1", "tick 2",
     ],
+    "caret keys, selection and the clipboard": [
+        "click CmdEnglish", "click sceltamia", "type 1234", "key Home", "key Right", "key Delete", "key End",
+        "key Left shift", "key Left shift", "key Backspace", "selectall", "copy", "key Right", "key Left",
+        "key Home shift", "cut", "type 7", "click Text2", "type 3", "key Home", "type 0", "selectall", "type 2",
+    ],
     "committed and pasted text of any kind": [
         "click CmdEnglish", "click sceltamia", "ime 4", "ime x", "ime 7", "paste 3", "paste 1a",
         "click Text2", "ime \u0663", "paste 2", "click Text3", "ime 5", "paste ½", "type 5",
@@ -118,6 +123,15 @@ class Browser(unittest.TestCase):
         for name, steps in SESSIONS.items():
             with self.subTest(name):
                 self.play(self.page(), steps)
+
+    def test_copy_and_cut_put_the_window_s_selection_on_the_clipboard(self):
+        p = self.page()
+        for step in ("click CmdEnglish", "click sceltamia", "type 4", "type 7", "key Left shift", "copy"):
+            p.step(step)
+        self.assertEqual((p.clipboard(), p.text("Text1")), ("7", "47"))
+        for step in ("selectall", "cut"):
+            p.step(step)
+        self.assertEqual(p.clipboard(), "47")
 
     def test_language_from_the_panel_then_another_from_the_menu(self):
         p = self.page()

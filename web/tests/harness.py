@@ -86,8 +86,11 @@ const rows = [], wrong = [];
 for (const c of sottrazione.states()) {
   if (c.kind === "Timer" || c.kind === "MenuEntry") continue;
   const clock = c.name === "ora" || c.name === "giorno";
-  const more = c.kind === "TextBox" ? c.text : c.kind === "OptionButton" ? (c.value ? "1" : "0") : "";
-  rows.push([c.name, c.visible ? "1" : "0", c.enabled ? "1" : "0", clock ? "" : esc(c.caption), esc(more)].join("\t"));
+  // a box's selection counted in characters, as the window counts it
+  const chars = (units) => [...c.text.slice(0, units)].length;
+  const more = c.kind === "TextBox" ? esc(c.text) + "\t" + chars(c.anchor) + "," + chars(c.caret)
+             : c.kind === "OptionButton" ? (c.value ? "1" : "0") : "";
+  rows.push([c.name, c.visible ? "1" : "0", c.enabled ? "1" : "0", clock ? "" : esc(c.caption), more].join("\t"));
   const el = document.getElementById("c-" + c.name);
   const shown = {hidden: el.hidden};
   const want = {hidden: !c.visible};
@@ -105,6 +108,10 @@ for (const c of sottrazione.states()) {
   } else if (c.kind === "TextBox") {
     shown.text = el.value; want.text = c.text;
     shown.disabled = el.disabled; want.disabled = !c.enabled;
+    if (document.activeElement === el) {
+      shown.selection = [el.selectionStart, el.selectionEnd];
+      want.selection = [Math.min(c.anchor, c.caret), Math.max(c.anchor, c.caret)];
+    }
   }
   if (JSON.stringify(shown) !== JSON.stringify(want)) wrong.push([c.name, shown, want]);
 }
@@ -155,13 +162,20 @@ class Page:
 
     def paste(self, text):
         """Text put on the clipboard, then pasted with Ctrl+V."""
-        self.driver.execute_cdp_cmd("Browser.grantPermissions", {
-            "origin": self.origin,
-            "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        self.grant_clipboard()
         self.driver.execute_async_script(
             "const done = arguments[1]; navigator.clipboard.writeText(arguments[0]).then(() => done(true), (e) => done(String(e)))",
             text)
         self.chord(Keys.CONTROL, "v")
+
+    def clipboard(self):
+        self.grant_clipboard()
+        return self.driver.execute_async_script(
+            "const done = arguments[0]; navigator.clipboard.readText().then(done, (e) => done('error: ' + e))")
+
+    def grant_clipboard(self):
+        self.driver.execute_cdp_cmd("Browser.grantPermissions", {
+            "origin": self.origin, "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
 
     def tick(self, n):
         self.driver.execute_script("for (let i = 0; i < arguments[0]; i++) sottrazione.tick()", n)
@@ -184,6 +198,16 @@ class Page:
             self.paste(arg)
         elif verb == "tab":
             self.keys(Keys.TAB)
+        elif verb == "key":
+            name, _, shift = arg.partition(" ")
+            key = {"Left": Keys.LEFT, "Right": Keys.RIGHT, "Home": Keys.HOME, "End": Keys.END,
+                   "Backspace": Keys.BACKSPACE, "Delete": Keys.DELETE}[name]
+            if shift:
+                self.chord(Keys.SHIFT, key)
+            else:
+                self.keys(key)
+        elif verb in ("selectall", "copy", "cut"):
+            self.chord(Keys.CONTROL, {"selectall": "a", "copy": "c", "cut": "x"}[verb])
         elif verb == "tick":
             self.tick(int(arg))
         else:

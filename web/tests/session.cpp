@@ -4,9 +4,11 @@
 // back from the page.
 //
 // Steps, one a line:   click NAME | type TEXT | ime TEXT | paste TEXT | tab | tick N
+//                       | key Left|Right|Home|End|Backspace|Delete [shift] | selectall | copy | cut
 // ("type" sends ASCII key by key; "ime" is text an input method commits).
 // Output, after each step: one line per control (not the timer, not the menu),
-//   NAME <TAB> visible <TAB> enabled <TAB> caption <TAB> text-or-value
+//   NAME <TAB> visible <TAB> enabled <TAB> caption <TAB> text-or-value [<TAB> anchor,caret]
+// (a box's selection in characters)
 // then what a screen reader is given: each number box's description,
 //   (described) NAME <TAB> description
 // and what is spoken after the step, its lines joined by ". ",
@@ -44,11 +46,13 @@ void print(const sottrazione& w, Narration& narration)
         const bool clock = c->name() == "ora" || c->name() == "giorno";
         std::string more;
         if (const auto* box = forms::as<forms::TextBox>(c))
-            more = box->Text();
+            more = escaped(box->Text()) + '\t' + std::to_string(box->anchor()) + ',' + std::to_string(box->caret());
         else if (const auto* option = forms::as<forms::OptionButton>(c))
             more = option->Value() ? "1" : "0";
+        else
+            more = "";
         std::cout << c->name() << '\t' << c->Visible() << '\t' << c->Enabled() << '\t'
-                  << (clock ? "" : escaped(c->Caption())) << '\t' << escaped(more) << '\n';
+                  << (clock ? "" : escaped(c->Caption())) << '\t' << more << '\n';
     }
     for (const forms::Control* c : w.controls())
         if (const auto* box = forms::as<forms::TextBox>(c))
@@ -87,6 +91,25 @@ int main()
             w.typeText(arg);
         } else if (verb == "paste") {
             w.paste(arg);
+        } else if (verb == "key") {
+            const bool shift = arg.size() > 6 && arg.substr(arg.size() - 6) == " shift";
+            const std::string key = shift ? arg.substr(0, arg.size() - 6) : arg;
+            if (key == "Backspace")
+                w.type(8);
+            else if (key == "Delete")
+                w.deleteForward();
+            else
+                w.caretKey(key == "Left"    ? forms::CaretKey::Left
+                           : key == "Right" ? forms::CaretKey::Right
+                           : key == "Home"  ? forms::CaretKey::Home
+                                            : forms::CaretKey::End,
+                           shift);
+        } else if (verb == "selectall") {
+            w.selectAll();
+        } else if (verb == "copy") {
+            // the clipboard only: nothing changes in the window
+        } else if (verb == "cut") {
+            w.cut();
         } else if (verb == "tab") {
             w.tab(false);
         } else if (verb == "tick") {
