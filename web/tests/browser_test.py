@@ -239,8 +239,10 @@ class Browser(unittest.TestCase):
         boxes = [n for n in tree if n.get("role", {}).get("value") == "textbox" and not n.get("ignored")]
         self.assertIn(subtraction, [n.get("description", {}).get("value") for n in boxes])
 
-    def test_esci_leaves_full_screen_and_ends_the_session(self):
+    def test_full_screen_on_the_first_press_until_esci_ends_the_session(self):
         p = self.page()
+        p.click("CmdEnglish")
+        harness.wait(lambda: self.driver.execute_script("return document.fullscreenElement !== null"), what="full screen")
         p.click("esci")
         harness.wait(lambda: self.driver.execute_script("return document.fullscreenElement === null"), what="full screen to end")
         self.assertTrue(self.driver.find_element("id", "closed").is_displayed())
@@ -258,6 +260,15 @@ class Browser(unittest.TestCase):
             self.assertTrue(self.driver.save_screenshot(path))
             width, height = read_png_size(path)
             self.assertGreaterEqual((width, height), (800, 505 + 22))  # the whole window and the menu bar
+
+    def test_manifest_offers_the_icons_for_a_home_screen(self):
+        self.page()
+        answer = self.driver.execute_cdp_cmd("Page.getAppManifest", {})
+        self.assertEqual(answer["errors"], [])
+        manifest = answer["manifest"]  # as Chromium read it
+        self.assertEqual((manifest["name"], manifest["display"]), ("Sottrazione", "kFullscreen"))
+        self.assertEqual([(i["sizes"], i["url"].rsplit("/", 2)[-2:]) for i in manifest["icons"]],
+                         [("192x192", ["icons", "icon-192.png"]), ("512x512", ["icons", "icon-512.png"])])
 
     def test_icons_are_the_window_icon_scaled_by_whole_pixels(self):
         w, h, small = read_png(os.path.join(ARGS.site, "icons", "icon-32.png"))
