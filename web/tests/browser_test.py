@@ -48,6 +48,7 @@ SESSIONS = {
     "committed and pasted text of any kind": [
         "click CmdEnglish", "click sceltamia", "ime 4", "ime x", "ime 7", "paste 3", "paste 1a",
         "click Text2", "ime \u0663", "paste 2", "click Text3", "ime 5", "paste ½", "type 5",
+        "click sceltamia", "ime 8", "ime \U0001F600", "ime 6", "paste 1\U0001F600", "ime é",
     ],
 }
 
