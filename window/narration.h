@@ -4,6 +4,11 @@
 // calls after() after every input and has the lines spoken (they never
 // include the clock, which speaks only when asked); it gives each number box
 // its description before the box takes the focus.
+//
+// Once a language is chosen, its button is hidden and the focus moves on by
+// the window's own rule (to the first arrow, behind where the panel was): the
+// focus is left there, so that nothing of the window's behaviour changes, and
+// the choice of mode that has appeared is announced instead.
 #include "window/sottrazione.h"
 
 #include <string>

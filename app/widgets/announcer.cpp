@@ -1,23 +1,12 @@
 #include "app/widgets/announcer.h"
 
+#include "app/widgets/accessible_role.h"
+
 #include <QAccessible>
-#include <QAccessibleWidget>
-
-namespace {
-
-QAccessibleInterface* announcerAccessible(const QString&, QObject* object)
-{
-    if (auto* announcer = dynamic_cast<Announcer*>(object))
-        return new QAccessibleWidget(announcer, QAccessible::Notification);
-    return nullptr;
-}
-
-} // namespace
 
 Announcer::Announcer(QWidget* parent) : QWidget(parent)
 {
-    static const bool factory = (QAccessible::installFactory(announcerAccessible), true);
-    (void)factory;
+    giveAccessibleRole<Announcer, QAccessible::Notification>();
     setObjectName(QStringLiteral("announcer"));
     setGeometry(0, 0, 0, 0);
     setFocusPolicy(Qt::NoFocus);

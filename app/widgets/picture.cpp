@@ -1,24 +1,12 @@
 #include "app/widgets/picture.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
+#include "app/widgets/accessible_role.h"
+
 #include <QPainter>
-
-namespace {
-
-QAccessibleInterface* pictureAccessible(const QString&, QObject* object)
-{
-    if (auto* picture = dynamic_cast<PictureWidget*>(object))
-        return new QAccessibleWidget(picture, QAccessible::Graphic);
-    return nullptr;
-}
-
-} // namespace
 
 PictureWidget::PictureWidget(const QImage& image, QWidget* parent) : QWidget(parent), image_(image)
 {
-    static const bool factory = (QAccessible::installFactory(pictureAccessible), true);
-    (void)factory;
+    giveAccessibleRole<PictureWidget, QAccessible::Graphic>();
 }
 
 void PictureWidget::paintEvent(QPaintEvent*)
