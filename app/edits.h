@@ -2,7 +2,7 @@
 // Cut, copy and paste between a box of the window and the desktop's
 // clipboard, by keys or by the box's context menu. Each edit of the box goes
 // through the window as its key does.
-#include "window/controls.h"
+#include "forms/controls.h"
 
 class QPoint;
 class QWidget;

@@ -2,7 +2,7 @@
 // What a key press or an input method's commit asks of the window. Every
 // key goes to the control that has the window's focus; the window decides
 // what it does.
-#include "window/controls.h"
+#include "forms/controls.h"
 
 class QInputMethodEvent;
 class QKeyEvent;

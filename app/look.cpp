@@ -62,7 +62,7 @@ QColor colourOf(std::int32_t c)
 
 QColor greyedText() { return QColor(0x80, 0x80, 0x80); }
 
-QImage imageOf(const forms::PixelArt& art)
+QImage imageOf(const PixelArt& art)
 {
     QImage img(art.width, art.height, QImage::Format_ARGB32);
     for (int y = 0; y < art.height; ++y)

@@ -1,6 +1,6 @@
 #pragma once
 // How the layout's colours, fonts and pictures become Qt's.
-#include "window/controls.h"
+#include "forms/controls.h"
 #include "window/pictures.h"
 
 #include <QColor>
@@ -29,7 +29,7 @@ QColor colourOf(std::int32_t c);
 // the layout's backgrounds.
 QColor greyedText();
 
-QImage imageOf(const forms::PixelArt& art);
+QImage imageOf(const PixelArt& art);
 
 // Every colour role that a widget draws with is set on the widget itself,
 // from the application's palette where the layout gives none, so that no

@@ -17,7 +17,7 @@ void prepareApplication(QApplication& app)
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(QApplication::style()->standardPalette());
-    const forms::Font& standard = forms::sottrazioneForm().defaultFont;
+    const forms::Font& standard = sottrazioneForm().defaultFont;
     QApplication::setFont(fontFor(standard, standard));
 
     auto* translator = new QTranslator(&app);

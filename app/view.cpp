@@ -48,8 +48,8 @@ View::View(sottrazione& core, QWidget* parent) : QMainWindow(parent), core_(core
 {
     setWindowTitle(qs(core_.Caption()));
     QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(imageOf(forms::icon32())));
-    icon.addPixmap(QPixmap::fromImage(imageOf(forms::icon16())));
+    icon.addPixmap(QPixmap::fromImage(imageOf(icon32())));
+    icon.addPixmap(QPixmap::fromImage(imageOf(icon16())));
     setWindowIcon(icon);
     build();
     qApp->installEventFilter(this);
@@ -191,7 +191,7 @@ QWidget* View::makeWidget(forms::Control& c, QWidget* parent)
         break;
     }
     case forms::Kind::Picture: {
-        w = new PictureWidget(imageOf(forms::arrow32()), parent);
+        w = new PictureWidget(imageOf(arrow32()), parent);
         setColours(w, QPalette::Window, back, QPalette::WindowText, fore);
         w->setAccessibleName(QStringLiteral("\u2190"));
         break;

@@ -6,7 +6,7 @@
 // Controls are addressed by their index in the window's stacking order
 // (Window::controls()); caret positions cross this boundary in UTF-16 units,
 // as the page's text fields count them.
-#include "window/controls.h"
+#include "forms/controls.h"
 #include "window/narration.h"
 #include "window/pictures.h"
 #include "window/sottrazione.h"
@@ -35,7 +35,7 @@ val strings(const std::vector<std::string>& list)
 // ('.' transparent) and the palette as { letter: 0xRRGGBB }.
 val pixelArt(const std::string& name)
 {
-    const forms::PixelArt* art = name == "arrow" ? &forms::arrow32() : name == "icon" ? &forms::icon32() : nullptr;
+    const PixelArt* art = name == "arrow" ? &arrow32() : name == "icon" ? &icon32() : nullptr;
     if (!art)
         return val::null();
     val o = val::object();
@@ -193,13 +193,7 @@ public:
     // Text from the page comes as UTF-16, lone surrogates and all.
     void typeText(const std::u16string& text) { core_->typeText(text); }
     void tab(bool backwards) { core_->tab(backwards); }
-    void paste(const std::u16string& text)
-    {
-        std::string utf8;
-        for (char32_t cp : forms::utf16Decode(text))
-            utf8 += forms::utf8Encode(cp);
-        core_->paste(utf8);
-    }
+    void paste(const std::u16string& text) { core_->paste(forms::utf16ToUtf8(text)); }
     void deleteForward() { core_->deleteForward(); }
     void cut() { core_->cut(); }
     // 0 Left, 1 Right, 2 Home, 3 End.

@@ -1,6 +1,6 @@
 #include "window/layout.h"
 
-namespace forms {
+using namespace forms;
 
 namespace {
 
@@ -90,4 +90,3 @@ const Form& sottrazioneForm()
     return form;
 }
 
-} // namespace forms

@@ -1,7 +1,5 @@
 #include "window/pictures.h"
 
-namespace forms {
-
 namespace {
 
 // The standard 16-colour palette, by the letters the pictures use.
@@ -123,16 +121,6 @@ const PixelArt iconSmall{16, 16, {
     "................",
 }, palette16};
 
-PixelArt monochrome(const PixelArt& art)
-{
-    PixelArt mono{art.width, art.height, art.rows, {{'K', 0x000000}, {'W', 0xFFFFFF}}};
-    for (auto& row : mono.rows)
-        for (char& c : row)
-            if (c != '.' && c != 'W')
-                c = 'K';
-    return mono;
-}
-
 } // namespace
 
 std::uint32_t PixelArt::colourOf(char c) const
@@ -147,10 +135,3 @@ const PixelArt& arrow32() { return arrowBig; }
 const PixelArt& arrow16() { return arrowSmall; }
 const PixelArt& icon32() { return iconBig; }
 const PixelArt& icon16() { return iconSmall; }
-const PixelArt& icon32mono()
-{
-    static const PixelArt mono = monochrome(iconBig);
-    return mono;
-}
-
-} // namespace forms

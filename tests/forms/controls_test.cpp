@@ -1,6 +1,6 @@
 // The event rules of the control kinds, on a small window of their own whose
 // handlers only record what happens, in order.
-#include "window/controls.h"
+#include "forms/controls.h"
 
 #include <gtest/gtest.h>
 
@@ -606,6 +606,49 @@ TEST(TextBoxPositions, UnitsOfUtf16AndCharactersConvertBothWays)
     b.moveCaret(1, false);
     b.moveCaret(3, true);
     EXPECT_EQ(b.box2.selectedText(), "\xF0\x9F\x98\x80" "2");
+}
+
+// One length and one decoding: every malformed sequence is one U+FFFD, and a
+// box holds what it was given mended that way.
+TEST(Text, OneLengthAndOneDecodingAgreeOnAnyBytes)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::u32string decoded;
+    } rows[] = {
+        {"two stray continuation bytes", "\x80\x80", U"\uFFFD\uFFFD"},
+        {"a cut sequence before a digit", "\xE2\x82" "1", U"\uFFFD1"},
+        {"an overlong slash", "\xC0\xAF", U"\uFFFD"},
+        {"an encoded surrogate", "\xED\xA0\x80", U"\uFFFD"},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", U"\uFFFD"},
+        {"lead bytes no character has", "\xF5\xF6\xF7", U"\uFFFD\uFFFD\uFFFD"},
+        {"U+0080, U+07FF, U+0800, U+FFFF, U+10000", "\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80",
+         U"\u0080\u07FF\u0800\uFFFF\U00010000"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(forms::utf8Decode(row.bytes), row.decoded);
+        EXPECT_EQ(forms::utf8Length(row.bytes), static_cast<int>(row.decoded.size()));
+        Bench b;
+        b.prepare(b.box2, "", 0, 0);
+        b.paste(row.bytes);
+        EXPECT_EQ(forms::utf8Decode(b.box2.Text()), row.decoded);
+        EXPECT_EQ(b.box2.length(), static_cast<int>(row.decoded.size()));
+    }
+    // Every string of up to three bytes from a set that reaches each kind of sequence.
+    const unsigned char pick[] = {0x00, 0x31, 0x7F, 0x80, 0xBF, 0xC0, 0xC2, 0xDF, 0xE0, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF};
+    for (unsigned char a : pick)
+        for (unsigned char b : pick)
+            for (unsigned char c : pick) {
+                const std::string s{static_cast<char>(a), static_cast<char>(b), static_cast<char>(c)};
+                EXPECT_EQ(forms::utf8Length(s), static_cast<int>(forms::utf8Decode(s).size()));
+            }
+    // UTF-16: a lone surrogate at either end or between characters, and the last high surrogate paired.
+    EXPECT_EQ(forms::utf16Decode(u"\xD800" "1"), U"\uFFFD1");
+    EXPECT_EQ(forms::utf16Decode(u"1\xDC00"), U"1\uFFFD");
+    EXPECT_EQ(forms::utf16Decode(u"\xDBFF\xDFFF"), U"\U0010FFFF");
+    EXPECT_EQ(forms::utf16Decode(u"\xDC00\xD800"), U"\uFFFD\uFFFD");
 }
 
 } // namespace

@@ -324,13 +324,16 @@ private:
     std::uint64_t geometryRevision_ = 0;
 };
 
-// Helpers on text. UTF-8 is counted in code points; decoding turns every
-// malformed sequence, encoded surrogate, lone surrogate or value past U+10FFFF
-// into U+FFFD.
-int utf8Length(const std::string& s);
-std::size_t utf8Offset(const std::string& s, int index); // byte offset of code point index
+// Helpers on text (utfcpp underneath). Malformed UTF-8 (a stray or missing
+// byte, an overlong form, an encoded surrogate, a value past U+10FFFF) reads
+// as one U+FFFD for each malformed sequence; in UTF-16 a lone surrogate reads
+// as U+FFFD. Lengths and positions count code points.
+std::string utf8Valid(const std::string& s);            // s, each malformed sequence mended to U+FFFD
+int utf8Length(const std::string& s);                   // code points of utf8Valid(s)
+std::size_t utf8Offset(const std::string& s, int index); // byte offset of code point index (well-formed s)
 std::string utf8Encode(char32_t codePoint);
 std::u32string utf8Decode(const std::string& s);
+std::string utf16ToUtf8(const std::u16string& s);
 std::u32string utf16Decode(const std::u16string& s);
 bool printableCode(char32_t code);
 

@@ -1,118 +1,85 @@
-#include "window/controls.h"
+#include "forms/controls.h"
+
+#include <utf8.h>
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace forms {
 
 // ---- Text ----------------------------------------------------------------
-
-int utf8Length(const std::string& s)
-{
-    int n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80)
-            ++n;
-    return n;
-}
-
-std::size_t utf8Offset(const std::string& s, int index)
-{
-    if (index <= 0)
-        return 0;
-    int n = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-            if (n == index)
-                return i;
-            ++n;
-        }
-    }
-    return s.size();
-}
+// UTF-8 and UTF-16 are read and written by utfcpp. A box's text is always
+// well-formed UTF-8: whatever comes in is mended first, each malformed
+// sequence becoming one U+FFFD, so one length and one decoding hold for it.
 
 namespace {
 
 constexpr char32_t replacement = 0xFFFD;
 
 bool isCharacter(char32_t cp) { return cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF); }
+bool isHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 } // namespace
 
+std::string utf8Valid(const std::string& s)
+{
+    if (utf8::is_valid(s.begin(), s.end()))
+        return s;
+    std::string out;
+    utf8::replace_invalid(s.begin(), s.end(), std::back_inserter(out), replacement);
+    return out;
+}
+
+int utf8Length(const std::string& s)
+{
+    const std::string valid = utf8Valid(s);
+    return static_cast<int>(utf8::distance(valid.begin(), valid.end()));
+}
+
+std::size_t utf8Offset(const std::string& s, int index)
+{
+    // Only well-formed text has positions (a box's always is): past the first
+    // malformed byte every position is the end.
+    const auto end = utf8::find_invalid(s.begin(), s.end());
+    auto it = s.begin();
+    for (int n = 0; n < index && it != end; ++n)
+        utf8::next(it, end);
+    return it == end ? s.size() : static_cast<std::size_t>(it - s.begin());
+}
+
 std::string utf8Encode(char32_t cp)
 {
-    if (!isCharacter(cp))
-        cp = replacement;
     std::string out;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    utf8::append(isCharacter(cp) ? cp : replacement, std::back_inserter(out));
     return out;
 }
 
 std::u32string utf8Decode(const std::string& s)
 {
+    const std::string valid = utf8Valid(s);
     std::u32string out;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        int more = 0;
-        char32_t cp = 0, least = 0;
-        if (b < 0x80) {
-            out += b;
-            ++i;
-            continue;
-        } else if (b >= 0xC2 && b <= 0xDF) {
-            more = 1, cp = b & 0x1F, least = 0x80;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            more = 2, cp = b & 0x0F, least = 0x800;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            more = 3, cp = b & 0x07, least = 0x10000;
-        } else {
-            out += replacement; // a stray continuation byte, or a lead byte no character has
-            ++i;
-            continue;
-        }
-        std::size_t j = i + 1;
-        for (; j <= i + static_cast<std::size_t>(more) && j < s.size(); ++j) {
-            const auto c = static_cast<unsigned char>(s[j]);
-            if ((c & 0xC0) != 0x80)
-                break;
-            cp = cp << 6 | (c & 0x3F);
-        }
-        const bool whole = j == i + 1 + static_cast<std::size_t>(more);
-        out += whole && cp >= least && isCharacter(cp) ? cp : replacement;
-        i = j;
-    }
+    utf8::utf8to32(valid.begin(), valid.end(), std::back_inserter(out));
     return out;
 }
 
-std::u32string utf16Decode(const std::u16string& s)
+std::string utf16ToUtf8(const std::u16string& s)
 {
-    std::u32string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const char16_t u = s[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-            out += 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+    // utfcpp converts paired surrogates only: a lone one becomes U+FFFD first.
+    std::u16string paired = s;
+    for (std::size_t i = 0; i < paired.size(); ++i) {
+        if (isHighSurrogate(paired[i]) && i + 1 < paired.size() && isLowSurrogate(paired[i + 1]))
             ++i;
-        } else {
-            out += isCharacter(u) ? static_cast<char32_t>(u) : replacement;
-        }
+        else if (isHighSurrogate(paired[i]) || isLowSurrogate(paired[i]))
+            paired[i] = static_cast<char16_t>(replacement);
     }
+    std::string out;
+    utf8::utf16to8(paired.begin(), paired.end(), std::back_inserter(out));
     return out;
 }
+
+std::u32string utf16Decode(const std::u16string& s) { return utf8Decode(utf16ToUtf8(s)); }
 
 bool printableCode(char32_t code)
 {
@@ -234,21 +201,22 @@ void OptionButton::setValue(bool v)
 
 TextBox::TextBox(Window& window, const char* name) : Control(window, name, kindOf)
 {
-    text_ = Caption();
+    text_ = utf8Valid(Caption());
     length_ = utf8Length(text_);
 }
 
 void TextBox::setText(const std::string& t)
 {
-    if (t == text_)
+    if (utf8Valid(t) == text_)
         return;
     replaceText(t, 0);
 }
 
 void TextBox::replaceText(const std::string& t, int caret)
 {
-    const bool changed = t != text_;
-    text_ = t;
+    std::string valid = utf8Valid(t);
+    const bool changed = valid != text_;
+    text_ = std::move(valid);
     length_ = utf8Length(text_);
     caret_ = anchor_ = std::clamp(caret, 0, length_);
     touched();
@@ -280,29 +248,20 @@ std::string TextBox::selectedText() const
 
 int TextBox::toUtf16(int chars) const
 {
-    int units = 0, n = 0;
-    for (std::size_t i = 0; i < text_.size() && n < chars; ++i) {
-        const auto c = static_cast<unsigned char>(text_[i]);
-        if ((c & 0xC0) == 0x80)
-            continue;
-        units += c >= 0xF0 ? 2 : 1;
-        ++n;
-    }
+    int units = 0;
+    auto it = text_.begin();
+    for (int n = 0; n < chars && it != text_.end(); ++n)
+        units += utf8::next(it, text_.end()) > 0xFFFF ? 2 : 1;
     return units;
 }
 
 int TextBox::fromUtf16(int units) const
 {
     int chars = 0, at = 0;
-    for (std::size_t i = 0; i < text_.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text_[i]);
-        if ((c & 0xC0) == 0x80)
-            continue;
-        const int width = c >= 0xF0 ? 2 : 1;
-        if (at + width > units)
+    for (auto it = text_.begin(); it != text_.end(); ++chars) {
+        at += utf8::next(it, text_.end()) > 0xFFFF ? 2 : 1;
+        if (at > units)
             break; // a position inside a pair counts as before it
-        at += width;
-        ++chars;
     }
     return chars;
 }
