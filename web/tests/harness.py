@@ -237,7 +237,7 @@ class NativeWindow:
         os.makedirs(work, exist_ok=True)
         self.program = os.path.join(work, "session")
         sources = [os.path.join(source, "web", "tests", "session.cpp")]
-        for part in ("window", "languages", "drill", "clock"):
+        for part in ("forms", "window", "languages", "drill", "clock"):
             sources += sorted(glob.glob(os.path.join(source, part, "*.cpp")))
         compiler = shutil.which("c++") or shutil.which("g++")
         if not compiler:
