@@ -23,7 +23,13 @@ string(REPLACE "url(\"" "url(\"fonts/" fonts_css "${fonts_css}")
 file(READ ${site}/style.css style_css)
 string(REPLACE "<link rel=\"stylesheet\" href=\"fonts/fonts.css\">\n<link rel=\"stylesheet\" href=\"style.css\">\n"
        "<style>\n${fonts_css}${style_css}</style>\n" page "${page}")
-file(REMOVE ${site}/fonts/fonts.css ${site}/style.css)
+# The script that fits the window to the screen and keeps what the child does
+# before the module has started comes first, in the page itself (early.js).
+file(READ ${site}/early.js early_js)
+string(REGEX REPLACE "\n[ ]*//[^\n]*" "" early_js "${early_js}") # its comments stay in the source
+string(REGEX REPLACE "\n[ ]+" "\n" early_js "${early_js}")
+string(REPLACE "<!-- early -->\n" "<script>\n${early_js}</script>\n" page "${page}")
+file(REMOVE ${site}/fonts/fonts.css ${site}/style.css ${site}/early.js)
 file(WRITE ${site}/index.html "${page}")
 return()
 endif()

@@ -52,6 +52,9 @@ function drawWindow(doc, core, client, menubar) {
         el.setAttribute("spellcheck", "false");
         el.setAttribute("autocapitalize", "off");
         el.setAttribute("autocorrect", "off");
+        // The window's boxes take numbers (their key filter judges every
+        // character): a touch device offers its number pad.
+        el.setAttribute("inputmode", "numeric");
         break;
       case "OptionButton":
         el = doc.createElement("div");
@@ -113,6 +116,10 @@ function drawWindow(doc, core, client, menubar) {
   }
   const byName = (name) => elements[rows.findIndex((r) => r.name === name)] || null;
   if (!adopt) {
+    // The client area holds every placed control: the size the page fits to the screen.
+    const top = rows.filter((r) => r.container < 0 && r.kind !== "Timer" && r.kind !== "MenuEntry");
+    client.style.width = px(Math.max(...top.map((r) => r.left + r.width)));
+    client.style.height = px(Math.max(...top.map((r) => r.top + r.height)));
     for (const [box, label] of Object.entries(PROMPTS)) {
       const b = byName(box), l = byName(label);
       if (b && l) b.setAttribute("aria-labelledby", l.id);
@@ -201,7 +208,11 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
   const unsupported = document.getElementById("unsupported");
   const client = document.getElementById("client");
   const menubar = document.getElementById("menubar");
+  // What the page did before the module started: its place on the screen,
+  // full screen, and the inputs it kept for the window (early.js).
+  const early = window.sottrazioneEarly;
   function unsupportedBrowser() {
+    early.release(false);
     client.hidden = true;
     menubar.hidden = true;
     unsupported.hidden = false;
@@ -295,7 +306,7 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
     ended = true;
     clearInterval(timer);
     // after the request made on the first gesture, if it is still under way
-    fullScreen.then(() => {
+    early.fullScreen.then(() => {
       if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
     });
     menubar.hidden = true;
@@ -443,17 +454,6 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
   document.addEventListener("copy", (e) => copySelection(e, false), true);
   document.addEventListener("cut", (e) => copySelection(e, true), true);
 
-  // Full screen on the first gesture, as the desktop window fills the screen.
-  let fullScreen = Promise.resolve();
-  function fullScreenOnce() {
-    document.removeEventListener("pointerdown", fullScreenOnce, true);
-    document.removeEventListener("keydown", fullScreenOnce, true);
-    const root = document.documentElement;
-    if (!document.fullscreenElement && root.requestFullscreen) fullScreen = root.requestFullscreen().catch(() => {});
-  }
-  document.addEventListener("pointerdown", fullScreenOnce, true);
-  document.addEventListener("keydown", fullScreenOnce, true);
-
   // ---- Start ------------------------------------------------------------------
 
   function start(Module) {
@@ -491,6 +491,7 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
       state(name) { const i = rows.findIndex((r) => r.name === name); return i >= 0 ? core.state(i) : null; },
       focus() { const f = core.focus(); return f >= 0 ? rows[f].name : null; },
     };
+    early.release(true); // what the child did before now, in order
     document.documentElement.dataset.ready = "true";
   }
 

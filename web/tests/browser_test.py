@@ -7,7 +7,6 @@ Every scenario is also run on the window built natively from the same
 sources (web/tests/session.cpp): after each step the page must show what the
 desktop's window holds, caption for caption, byte for byte. Screenshots of
 the page in the four languages are left in DIR."""
-import argparse
 import os
 import struct
 import sys
@@ -323,10 +322,5 @@ class BrowserAlone(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--site", required=True)
-    parser.add_argument("--source", required=True)
-    parser.add_argument("--work", required=True)
-    ARGS, rest = parser.parse_known_args()
-    os.makedirs(ARGS.work, exist_ok=True)
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    ARGS = harness.arguments()
+    harness.run_tests()

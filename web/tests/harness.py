@@ -2,6 +2,7 @@
 Chromium headless driven through chromedriver and Selenium with real input
 events, the page's controls read back from the DOM, and the same window built
 natively as the desktop's side of every comparison."""
+import argparse
 import concurrent.futures
 import functools
 import glob
@@ -9,9 +10,11 @@ import http.server
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import threading
 import time
+import unittest
 
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
@@ -32,18 +35,35 @@ except ImportError as e:  # pragma: no cover
 
 
 class Site:
-    """The site folder served over HTTP on 127.0.0.1, on a free port."""
+    """The site folder served over HTTP on 127.0.0.1, on a free port. The files
+    named in `hold` are sent only once release() is called (a module that has
+    not arrived yet)."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, hold=()):
         if not os.path.isfile(os.path.join(folder, "index.html")):
             raise SystemExit(f"browser tests: no site in {folder}; build it with scripts/web")
-        handler = functools.partial(Quiet, directory=folder)
+        self.gate = threading.Event()
+        if not hold:
+            self.gate.set()
+        gate, held = self.gate, {"/" + name for name in hold}
+
+        class Holding(Quiet):
+            def do_GET(self):
+                if self.path.split("?")[0] in held:
+                    gate.wait(120)
+                super().do_GET()
+
+        handler = functools.partial(Holding, directory=folder)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
 
+    def release(self):
+        self.gate.set()
+
     def stop(self):
+        self.gate.set()
         self.server.shutdown()
         self.server.server_close()
 
@@ -53,9 +73,10 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def chromium(extra_flags=(), without_webassembly=False):
+def chromium(extra_flags=(), without_webassembly=False, wait_for_load=True):
     """A fresh headless Chromium with an empty profile of its own; optionally
-    one whose pages have no WebAssembly, as some locked-down browsers do."""
+    one whose pages have no WebAssembly, as some locked-down browsers do, or
+    one whose get() returns at once, without waiting for the page to load."""
     for path in (CHROMIUM, CHROMEDRIVER):
         if not os.access(path, os.X_OK):
             raise SystemExit(f"browser tests: {path} is missing; run scripts/install-deps (chromium, chromium-driver)")
@@ -65,6 +86,8 @@ def chromium(extra_flags=(), without_webassembly=False):
     for flag in CHROMIUM_FLAGS + list(extra_flags) + [f"--user-data-dir={profile}"]:
         options.add_argument(flag)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    if not wait_for_load:
+        options.page_load_strategy = "none"
     driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
     driver.profile = profile
     if without_webassembly:
@@ -129,16 +152,28 @@ return [rows.join("\n"), wrong];
 class Page:
     """The drill's page in one browser tab, driven with real input events."""
 
-    def __init__(self, driver, url, hold_clock=True):
+    def __init__(self, driver, url, hold_clock=True, started=True):
+        """started=False: back once the first screen is painted, before the
+        window's module has started (then start() waits for it)."""
         self.driver = driver
+        self.url = url
         self.origin = url.split("/", 3)[:3]
         self.origin = "/".join(self.origin)
         driver.get(url)
-        WebDriverWait(driver, 20).until(
-            lambda d: d.execute_script("return document.documentElement.dataset.ready === 'true'"),
+        if started:
+            self.start(hold_clock)
+        else:
+            wait(lambda: driver.execute_script(
+                "return location.href === arguments[0] && performance.getEntriesByName('first-contentful-paint').length > 0",
+                url), timeout=60, what="the first screen to be painted")
+
+    def start(self, hold_clock=True, timeout=20):
+        WebDriverWait(self.driver, timeout).until(
+            lambda d: d.execute_script(
+                "return location.href === arguments[0] && document.documentElement?.dataset.ready === 'true'", self.url),
             "the page did not start (no WebAssembly, or the module failed to load)")
         if hold_clock:
-            driver.execute_script("sottrazione.holdClock()")
+            self.driver.execute_script("sottrazione.holdClock()")
 
     def element(self, name):
         found = self.driver.find_elements("id", "c-" + name) or self.driver.find_elements("id", "m-" + name)
@@ -267,3 +302,18 @@ def wait(condition, timeout=10, what="a condition"):
             return
         time.sleep(0.05)
     raise AssertionError(f"timed out waiting for {what}")
+
+
+def arguments():
+    """--site, --source, --work of a browser test program; the rest is unittest's."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--source", required=True)
+    parser.add_argument("--work", required=True)
+    args, arguments.rest = parser.parse_known_args()
+    os.makedirs(args.work, exist_ok=True)
+    return args
+
+
+def run_tests():
+    unittest.main(module="__main__", argv=[sys.argv[0]] + arguments.rest, verbosity=2)

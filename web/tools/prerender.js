@@ -97,6 +97,7 @@ require(path.resolve(moduleJs))().then((Module) => {
   const bodyStyle = Object.entries(doc.body.style).map(([k, v]) => `${kebab(k)}: ${v}`).join("; ");
   replace("<body>", `<body style="${escapeAttr(bodyStyle)}">`);
   replace('<div id="menubar" role="menubar" hidden></div>', `<div id="menubar" role="menubar">\n${inner(menubar)}\n</div>`);
-  replace('<div id="client" hidden></div>', `<div id="client">\n${inner(client)}\n</div>`);
+  const clientStyle = Object.entries(client.style).map(([k, v]) => `${kebab(k)}: ${v}`).join("; ");
+  replace('<div id="client" hidden></div>', `<div id="client" style="${escapeAttr(clientStyle)}">\n${inner(client)}\n</div>`);
   fs.writeFileSync(indexHtml, page);
 });

@@ -1,0 +1,201 @@
+// The page from its first painted frame, before the window's module has
+// started, and the window's place on the screen all along. The build writes
+// it into index.html ahead of everything else (site.cmake), so that it works
+// from the first frame; view.js takes over with release().
+//
+// - Fit: the window (#window: the menu bar and the client area) is scaled
+//   uniformly to the largest size that fits the visible area (the visual
+//   viewport, which an on-screen keyboard shrinks; the layout viewport while
+//   the page is pinch-zoomed), centred across it, at its top, again after every resize.
+// - Hold: until release(), every press, key, paste, cut and copy is kept in
+//   order and its default action held back; a pressed control looks pressed.
+//   release() then gives them to the page as the browser would have: the
+//   same events at the same places of the window, whatever lies there by
+//   then, with the browser's own defaults (focus on a press, a click after
+//   the release, text after a key) done on its behalf.
+// - Full screen: the first click or key asks for it, as the desktop window
+//   fills the screen.
+"use strict";
+window.sottrazioneEarly = (function () {
+  const root = document.documentElement;
+
+  // ---- Fit ------------------------------------------------------------------
+
+  let place = { x: 0, y: 0, scale: 1 }; // of #window, in CSS pixels of the layout viewport
+  function fit() {
+    const win = document.getElementById("window");
+    if (!win) return false;
+    const vv = window.visualViewport;
+    const zoomed = vv && Math.abs(vv.scale - 1) > 0.01; // the user zoomed in: keep the layout as it is
+    const area = vv && !zoomed
+      ? { x: vv.offsetLeft, y: vv.offsetTop, width: vv.width, height: vv.height }
+      : { x: 0, y: 0, width: root.clientWidth, height: root.clientHeight };
+    const width = win.offsetWidth, height = win.offsetHeight; // untransformed
+    if (!width || !height) return true; // nothing shown (a notice instead)
+    const scale = Math.min(area.width / width, area.height / height);
+    place = {
+      x: Math.round(area.x + (area.width - width * scale) / 2),
+      y: Math.round(area.y), // the menu bar at the top, as on the desktop
+      scale,
+    };
+    win.style.transform = `translate(${place.x}px, ${place.y}px) scale(${scale})`;
+    return true;
+  }
+  // The first frame runs this before it paints; the window's elements may
+  // come in a later frame.
+  (function firstFit() { if (!fit()) requestAnimationFrame(firstFit); })();
+  window.addEventListener("resize", fit);
+  if (window.visualViewport) {
+    visualViewport.addEventListener("resize", fit);
+    visualViewport.addEventListener("scroll", fit);
+  }
+
+  // A point of the viewport as a point of the window, and back: a press kept
+  // before a resize lands on the same spot of the window after it.
+  const toWindow = (x, y) => ({ x: (x - place.x) / place.scale, y: (y - place.y) / place.scale });
+  const toViewport = (p) => ({ x: place.x + p.x * place.scale, y: place.y + p.y * place.scale });
+
+  // ---- Full screen on the first gesture ----------------------------------------
+  // Asked on the click, not the press: the window grows with the screen, and
+  // a press and its release must meet the same control.
+
+  let fullScreen = Promise.resolve();
+  function fullScreenOnce(e) {
+    if (!e.isTrusted) return;
+    window.removeEventListener("click", fullScreenOnce, true);
+    window.removeEventListener("keydown", fullScreenOnce, true);
+    if (!document.fullscreenElement && root.requestFullscreen) fullScreen = root.requestFullscreen().catch(() => {});
+  }
+  window.addEventListener("click", fullScreenOnce, true);
+  window.addEventListener("keydown", fullScreenOnce, true);
+
+  // ---- Hold -------------------------------------------------------------------
+
+  let holding = true;
+  const held = [];
+  const PRESSABLE = "button, input, .option, [role=menuitem]";
+  const mods = (e) => ({ shiftKey: e.shiftKey, ctrlKey: e.ctrlKey, altKey: e.altKey, metaKey: e.metaKey });
+
+  // Keys whose default action the page would have taken: characters, editing
+  // and moving keys, and the shortcuts the window answers. Copy, cut and
+  // paste go on to their own events, kept as they come; other shortcuts
+  // remain the browser's.
+  function keyTaken(e) {
+    const ctrl = e.ctrlKey || e.metaKey;
+    if (ctrl && !e.altKey) return "azy".includes(e.key.toLowerCase());
+    return !ctrl && !e.altKey && ([...e.key].length === 1 ||
+      ["Tab", "Enter", "Escape", "Backspace", "Delete", "ArrowLeft", "ArrowRight", "Home", "End", "F2"].includes(e.key));
+  }
+
+  function keep(e) {
+    if (!holding || !e.isTrusted) return;
+    let record = null;
+    switch (e.type) {
+      case "pointerdown": {
+        const pressed = e.target instanceof Element ? e.target.closest(PRESSABLE) : null;
+        if (pressed) pressed.classList.add("held");
+        return; // the mouse events that follow are kept
+      }
+      case "mousedown": case "mouseup": case "click":
+        record = Object.assign({ type: e.type, at: toWindow(e.clientX, e.clientY), button: e.button,
+                                 buttons: e.buttons, detail: e.detail,
+                                 // a click with no pointer (from an assistive tool) names its control
+                                 target: e.type === "click" && e.detail === 0 ? e.target : null }, mods(e));
+        break;
+      case "keydown":
+        if (e.isComposing) return;
+        record = Object.assign({ type: e.type, key: e.key, code: e.code, repeat: e.repeat }, mods(e));
+        if (!keyTaken(e)) { // a shortcut of the browser's, or a paste, cut or copy to come
+          held.push(record);
+          e.stopImmediatePropagation();
+          return;
+        }
+        break;
+      case "keyup":
+        if (e.key === " " || e.key === "Enter") e.preventDefault();
+        return;
+      case "paste":
+        record = { type: e.type, text: e.clipboardData ? e.clipboardData.getData("text/plain") : "" };
+        break;
+      case "cut": case "copy":
+        record = { type: e.type };
+        break;
+      case "beforeinput":
+        record = { type: e.type, inputType: e.inputType,
+                   data: e.data !== null ? e.data : e.dataTransfer ? e.dataTransfer.getData("text/plain") : null };
+        break;
+      case "contextmenu": case "dblclick":
+        break;
+    }
+    if (record) held.push(record);
+    e.preventDefault();
+    e.stopImmediatePropagation();
+  }
+  const KEPT = ["pointerdown", "mousedown", "mouseup", "click", "dblclick", "contextmenu", "keydown", "keyup",
+                "paste", "cut", "copy", "beforeinput"];
+  for (const type of KEPT) window.addEventListener(type, keep, true);
+
+  // ---- Release: what was kept, given to the page in order ---------------------
+
+  const focused = () => document.activeElement || document.body;
+  const fire = (target, event) => target.dispatchEvent(event);
+  const bubbling = { bubbles: true, cancelable: true, composed: true };
+  const editable = (el) => el instanceof HTMLInputElement && !el.disabled && !el.readOnly;
+
+  function play(r) {
+    switch (r.type) {
+      case "mousedown": case "mouseup": case "click": {
+        const p = toViewport(r.at);
+        const target = r.target || document.elementFromPoint(p.x, p.y);
+        if (!target) return;
+        const init = Object.assign({}, bubbling, { view: window, clientX: p.x, clientY: p.y, button: r.button,
+                                                   buttons: r.buttons, detail: r.detail }, r);
+        if (!fire(target, new MouseEvent(r.type, init)) || r.type !== "mousedown" || r.button !== 0) return;
+        // A press not prevented moves the focus to what it pressed, or away.
+        const focusable = target.closest("button:not(:disabled), input:not(:disabled), [tabindex]");
+        if (focusable) focusable.focus({ preventScroll: true });
+        else if (document.activeElement) document.activeElement.blur();
+        // In a box, the caret goes where the press was.
+        const caret = editable(focusable) && document.caretPositionFromPoint && document.caretPositionFromPoint(p.x, p.y);
+        if (caret && caret.offsetNode === focusable) focusable.setSelectionRange(caret.offset, caret.offset);
+        return;
+      }
+      case "keydown": {
+        const taken = !fire(focused(), new KeyboardEvent("keydown", Object.assign({}, bubbling, r)));
+        const ctrl = r.ctrlKey || r.metaKey || r.altKey;
+        if (!taken && !ctrl && [...r.key].length === 1 && editable(focused()))
+          fire(focused(), new InputEvent("beforeinput", Object.assign({}, bubbling, { inputType: "insertText", data: r.key })));
+        return;
+      }
+      case "beforeinput":
+        if (editable(focused())) fire(focused(), new InputEvent("beforeinput", Object.assign({}, bubbling, r)));
+        return;
+      case "paste": case "cut": case "copy": {
+        const data = new DataTransfer();
+        if (r.type === "paste") data.setData("text/plain", r.text);
+        fire(focused(), new ClipboardEvent(r.type, Object.assign({}, bubbling, { clipboardData: data })));
+        const text = r.type !== "paste" && data.getData("text/plain");
+        if (text && navigator.clipboard) navigator.clipboard.writeText(text).catch(() => {});
+        return;
+      }
+    }
+  }
+
+  // The page has started (play: true) or cannot (false): from now on every
+  // input goes straight to it.
+  function release(playKept) {
+    if (!holding) return;
+    holding = false;
+    for (const type of KEPT) window.removeEventListener(type, keep, true);
+    for (const el of document.querySelectorAll(".held")) el.classList.remove("held");
+    const kept = held.splice(0);
+    if (playKept) for (const r of kept) play(r);
+  }
+
+  return {
+    release,
+    fit,
+    get fullScreen() { return fullScreen; },
+    get holding() { return holding; },
+  };
+})();
