@@ -1,8 +1,12 @@
-// The web view of the drill: the counterpart of app/. One element per control,
-// placed from the window's layout rows; every input goes to the window's
-// user's side (WebWindow in bindings.cpp); after each input the page shows the
-// state of the controls whose revision moved. Nothing here decides anything
-// about the drill.
+// The web view of the drill: the counterpart of app/. It holds drawing, the
+// mapping of the browser's events onto the window's vocabulary (a press with
+// its count and button, a key with its modifiers, typed and committed text, a
+// paste) and the browser's services (clipboard, timer, full screen, the live
+// region for screen readers), and nothing else: every rule about the window
+// (what a press or a key means, which label names a box, what the edit menu
+// offers, what is said) is the window's, through WebWindow in bindings.cpp.
+// One element per control, placed from the window's layout rows; after each
+// input the page shows the state of the controls whose revision moved.
 "use strict";
 
 // ---- Drawing: the window's elements, and each control's state shown on its
