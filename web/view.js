@@ -511,8 +511,11 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
     if (i >= 0) input(() => { request = core.press(i, 1, 2, -1); });
     if (request === REQUEST.editMenu) editMenu(i, { x: e.clientX, y: e.clientY });
   }, true);
+  // The mouse's back and forward buttons would throw the session away, as the
+  // browser's keys for it would: neither is the window's.
   for (const type of ["mousedown", "mouseup", "auxclick"])
     document.addEventListener(type, (e) => {
+      if (e.button === 3 || e.button === 4) e.preventDefault();
       if (e.button !== 1) return;
       e.preventDefault();
       if (type !== "mousedown" || !core || ended) return;
