@@ -76,15 +76,12 @@ window.sottrazioneEarly = (function () {
   const PRESSABLE = "button, input, .option, [role=menuitem]";
   const mods = (e) => ({ shiftKey: e.shiftKey, ctrlKey: e.ctrlKey, altKey: e.altKey, metaKey: e.metaKey });
 
-  // Keys whose default action the page would have taken: characters, editing
-  // and moving keys, and the shortcuts the window answers. Copy, cut and
-  // paste go on to their own events, kept as they come; other shortcuts
-  // remain the browser's.
-  function keyTaken(e) {
+  // The page takes every key from the browser but its own full screen and the
+  // clipboard's keys, whose copy, cut or paste events follow (and are kept).
+  function clipboardKey(e) {
     const ctrl = e.ctrlKey || e.metaKey;
-    if (ctrl && !e.altKey) return "azy".includes(e.key.toLowerCase());
-    return !ctrl && !e.altKey && ([...e.key].length === 1 ||
-      ["Tab", "Enter", "Escape", "Backspace", "Delete", "ArrowLeft", "ArrowRight", "Home", "End", "F2"].includes(e.key));
+    return (ctrl && !e.altKey && ["KeyC", "KeyX", "KeyV", "Insert"].includes(e.code)) ||
+           (e.shiftKey && !ctrl && !e.altKey && (e.key === "Insert" || e.key === "Delete"));
   }
 
   function keep(e) {
@@ -96,7 +93,7 @@ window.sottrazioneEarly = (function () {
         if (pressed) pressed.classList.add("held");
         return; // the mouse events that follow are kept
       }
-      case "mousedown": case "mouseup": case "click":
+      case "mousedown": case "mouseup": case "click": case "contextmenu":
         record = Object.assign({ type: e.type, at: toWindow(e.clientX, e.clientY), button: e.button,
                                  buttons: e.buttons, detail: e.detail,
                                  // a click with no pointer (from an assistive tool) names its control
@@ -104,9 +101,10 @@ window.sottrazioneEarly = (function () {
         break;
       case "keydown":
         if (e.isComposing) return;
-        record = Object.assign({ type: e.type, key: e.key, code: e.code, repeat: e.repeat }, mods(e));
-        if (!keyTaken(e)) { // a shortcut of the browser's, or a paste, cut or copy to come
-          held.push(record);
+        record = Object.assign({ type: e.type, key: e.key, code: e.code, repeat: e.repeat,
+                                 modifierAltGraph: e.getModifierState("AltGraph") }, mods(e));
+        if (e.key === "F11" || clipboardKey(e)) {
+          held.push(Object.assign(record, { passed: true }));
           e.stopImmediatePropagation();
           return;
         }
@@ -114,25 +112,25 @@ window.sottrazioneEarly = (function () {
       case "keyup":
         if (e.key === " " || e.key === "Enter") e.preventDefault();
         return;
-      case "paste":
-        record = { type: e.type, text: e.clipboardData ? e.clipboardData.getData("text/plain") : "" };
+      case "paste": case "cut": case "copy": {
+        const last = held[held.length - 1];
+        record = { type: e.type, text: e.type === "paste" && e.clipboardData ? e.clipboardData.getData("text/plain") : "",
+                   byKey: !!last && last.type === "keydown" && last.passed };
         break;
-      case "cut": case "copy":
-        record = { type: e.type };
-        break;
+      }
       case "beforeinput":
         record = { type: e.type, inputType: e.inputType,
                    data: e.data !== null ? e.data : e.dataTransfer ? e.dataTransfer.getData("text/plain") : null };
         break;
-      case "contextmenu": case "dblclick":
+      case "dblclick": case "auxclick":
         break;
     }
     if (record) held.push(record);
     e.preventDefault();
     e.stopImmediatePropagation();
   }
-  const KEPT = ["pointerdown", "mousedown", "mouseup", "click", "dblclick", "contextmenu", "keydown", "keyup",
-                "paste", "cut", "copy", "beforeinput"];
+  const KEPT = ["pointerdown", "mousedown", "mouseup", "click", "dblclick", "auxclick", "contextmenu", "keydown",
+                "keyup", "paste", "cut", "copy", "beforeinput"];
   for (const type of KEPT) window.addEventListener(type, keep, true);
 
   // ---- Release: what was kept, given to the page in order ---------------------
@@ -142,9 +140,10 @@ window.sottrazioneEarly = (function () {
   const bubbling = { bubbles: true, cancelable: true, composed: true };
   const editable = (el) => el instanceof HTMLInputElement && !el.disabled && !el.readOnly;
 
+  let keyTakenByPage = false; // the last key played: the page took it, so no copy, cut or paste follows
   function play(r) {
     switch (r.type) {
-      case "mousedown": case "mouseup": case "click": {
+      case "mousedown": case "mouseup": case "click": case "contextmenu": {
         const p = toViewport(r.at);
         const target = r.target || document.elementFromPoint(p.x, p.y);
         if (!target) return;
@@ -161,7 +160,7 @@ window.sottrazioneEarly = (function () {
         return;
       }
       case "keydown": {
-        const taken = !fire(focused(), new KeyboardEvent("keydown", Object.assign({}, bubbling, r)));
+        const taken = keyTakenByPage = !fire(focused(), new KeyboardEvent("keydown", Object.assign({}, bubbling, r)));
         const ctrl = r.ctrlKey || r.metaKey || r.altKey;
         if (!taken && !ctrl && [...r.key].length === 1 && editable(focused()))
           fire(focused(), new InputEvent("beforeinput", Object.assign({}, bubbling, { inputType: "insertText", data: r.key })));
@@ -171,6 +170,7 @@ window.sottrazioneEarly = (function () {
         if (editable(focused())) fire(focused(), new InputEvent("beforeinput", Object.assign({}, bubbling, r)));
         return;
       case "paste": case "cut": case "copy": {
+        if (r.byKey && keyTakenByPage) return;
         const data = new DataTransfer();
         if (r.type === "paste") data.setData("text/plain", r.text);
         fire(focused(), new ClipboardEvent(r.type, Object.assign({}, bubbling, { clipboardData: data })));

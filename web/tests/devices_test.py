@@ -51,10 +51,12 @@ def tap_at(driver, x, y):
     driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
 
-def click_at(driver, x, y):
-    for kind in ("mousePressed", "mouseReleased"):
-        driver.execute_cdp_cmd("Input.dispatchMouseEvent",
-                               {"type": kind, "x": x, "y": y, "button": "left", "buttons": 1, "clickCount": 1})
+def click_at(driver, x, y, clicks=1):
+    """A click, or the clicks of a double (clicks=2) or triple click, whatever the time between them."""
+    for count in range(1, clicks + 1):
+        for kind in ("mousePressed", "mouseReleased"):
+            driver.execute_cdp_cmd("Input.dispatchMouseEvent",
+                                   {"type": kind, "x": x, "y": y, "button": "left", "buttons": 1, "clickCount": count})
 
 
 class TouchPage(harness.Page):
@@ -77,11 +79,13 @@ class TouchPage(harness.Page):
 NATIVE = {"tap": ["click"], "tap2": ["click", "click"], "osk": ["ime"]}
 
 # A computer-set exercise, tapped: the child taps the answer box for the
-# on-screen keyboard, which commits the digits one by one, units first.
+# on-screen keyboard, which commits the digits one by one, units first. Two
+# quick taps on a command button are two presses (elsewhere the browser may
+# count them as a double tap, and the window takes the second as no click).
 TOUCH_SESSION = [
     "tap CmdEnglish", "tap computer", "tap Option2", "tap Text3", "osk 2", "osk 1", "tap controlla",
-    "tap2 Option2", "tap Text3", "osk 9", "tap controlla", "tap esegui", "tap pulisci",
-    "tap Option3", "tap Text3", "osk 1", "osk 2", "osk 3", "tap controlla", "tap esegui", "tap Azzera",
+    "tap Option2", "tap Text3", "osk 9", "tap controlla", "tap esegui", "tap pulisci",
+    "tap Option3", "tap Text3", "osk 1", "osk 2", "osk 3", "tap controlla", "tap esegui", "tap2 Azzera",
     "tap English", "tap computer", "tap Option1", "tap Text3", "osk x", "osk 4",
 ]
 
@@ -290,9 +294,12 @@ class Devices(unittest.TestCase):
         module has arrived; once it starts the window ends where it would have
         ended had it been there from the first frame."""
         rng = random.Random(7)
-        inputs = ([("tap", "@CmdEnglish")] * 6 + [("tap", "computer")] + [("tap", "Option2")] * 3
+        # Taps on one spot become a double tap or not with the time between them,
+        # and the window counts a double press apart: presses repeated on one
+        # control are clicks with their count given.
+        inputs = ([("tap", "@CmdEnglish")] * 6 + [("tap", "computer"), ("double", "Option2"), ("click", "Option2")]
                   + [("tap", "Text3"), ("key", "2"), ("key", "1"), ("key", Keys.BACKSPACE), ("key", "7"),
-                     ("paste", "3"), ("tap", "Text3"), ("key", "8"), ("tap", "controlla"), ("click", "esegui"),
+                     ("paste", "3"), ("click", "Text3"), ("key", "8"), ("tap", "controlla"), ("click", "esegui"),
                      ("click", "Option1"), ("key", Keys.TAB), ("key", Keys.TAB), ("key", " "), ("key", "5")]
                   # Anywhere, with the mouse: a tap beside a control is moved onto it by the
                   # browser's touch adjustment, which works on the screen as it is when tapped.
@@ -307,7 +314,7 @@ class Devices(unittest.TestCase):
             for i, (kind, where) in enumerate(inputs):
                 if points:
                     where = points[i]
-                elif isinstance(where, str) and kind != "key" and kind != "paste":
+                elif isinstance(where, str) and kind not in ("key", "paste"):
                     where = first[where[1:]] if where.startswith("@") else centre(d, where)
                 elif isinstance(where, tuple):
                     if where in esci_fractions:
@@ -318,8 +325,8 @@ class Devices(unittest.TestCase):
                 resolved.append(where)
                 if kind == "tap" and where:
                     tap_at(d, *where)
-                elif kind == "click" and where:
-                    click_at(d, *where)
+                elif kind in ("click", "double") and where:
+                    click_at(d, *where, clicks=2 if kind == "double" else 1)
                 elif kind == "key":
                     ActionChains(d).send_keys(where).perform()
                 elif kind == "paste":

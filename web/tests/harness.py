@@ -280,7 +280,8 @@ class NativeWindow:
 
         def compile_one(src):
             obj = os.path.join(work, os.path.relpath(src, source).replace(os.sep, "_") + ".o")
-            subprocess.run([compiler, "-std=c++17", "-O1", "-I", source, "-c", src, "-o", obj], check=True)
+            subprocess.run([compiler, "-std=c++17", "-O1", "-I", source, "-isystem", "/usr/include/utf8cpp", "-c", src,
+                            "-o", obj], check=True)
             return obj
 
         with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 2) as pool:
