@@ -6,7 +6,8 @@
 // - Fit: the window (#window: the menu bar and the client area) is scaled
 //   uniformly to the largest size that fits the visible area (the visual
 //   viewport, which an on-screen keyboard shrinks; the layout viewport while
-//   the page is pinch-zoomed), centred across it, at its top, again after every resize.
+//   the page is pinch-zoomed), centred across it, at its top, again whenever
+//   either changes.
 // - Hold: until release(), every press, key, paste, cut and copy is kept in
 //   order and its default action held back; a pressed control looks pressed.
 //   release() then gives them to the page as the browser would have: the
@@ -42,8 +43,11 @@ window.sottrazioneEarly = (function () {
     return true;
   }
   // The first frame runs this before it paints; the window's elements may
-  // come in a later frame.
-  (function firstFit() { if (!fit()) requestAnimationFrame(firstFit); })();
+  // come in a later frame, and in parts.
+  (function firstFit() {
+    if (!fit()) requestAnimationFrame(firstFit);
+    else if (window.ResizeObserver) new ResizeObserver(() => fit()).observe(document.getElementById("window"));
+  })();
   window.addEventListener("resize", fit);
   if (window.visualViewport) {
     visualViewport.addEventListener("resize", fit);
