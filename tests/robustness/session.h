@@ -246,8 +246,11 @@ private:
             keys.push_back(special[in.below(sizeof special / sizeof special[0])]);
             act = Act::Type;
         } else if (op < 165) {
+            // Any 16-bit code, or one at an edge of UTF-8 or UTF-16.
+            static const char32_t edges[] = {0x7F,   0x80,   0x7FF,  0x800,  0xD7FF, 0xD800,  0xDBFF,  0xDC00,
+                                             0xDFFF, 0xE000, 0xFFFD, 0xFFFF, 0x10000, 0x10FFFF, 0x110000};
             const unsigned high = in.byte();
-            keys.push_back(static_cast<char32_t>(high << 8 | in.byte()));
+            keys.push_back(high < 30 ? edges[high % 15] : static_cast<char32_t>(high << 8 | in.byte()));
             act = Act::Type;
         } else if (op < 167) {
             // Any code point, beyond 16 bits and past U+10FFFF too.
@@ -260,7 +263,7 @@ private:
             static const char16_t units[] = {u'7', 0xD7FF, 0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xE000, 0xFFFF};
             const unsigned how = in.byte();
             if (how & 1)
-                commit = in.take(1 + in.below(8));
+                commit = how & 4 ? edgeBytes(in) : in.take(1 + in.below(8));
             else if (how & 2)
                 for (unsigned n = 1 + in.below(4); n > 0; --n)
                     commit16 += units[in.below(8)];
@@ -345,7 +348,10 @@ private:
             if (trace_)
                 note();
             Before b = snapshot();
-            b.pasted = model::utf8(text).size();
+            const std::u32string points = model::utf8Points(text);
+            if (forms::utf8Decode(text) != points)
+                return "the paste reads as " + codes(forms::utf8Decode(text)) + ", not as " + codes(points);
+            b.pasted = points.size();
             if (b.edited >= 0) {
                 // An empty paste changes nothing, not even a selection.
                 b.predicted = true;
@@ -572,6 +578,23 @@ private:
         return {};
     }
 
+    // One to three UTF-8 sequences at the edges: the first and last of each
+    // length, overlong forms, surrogates, past U+10FFFF, lead bytes F5..FF.
+    static std::string edgeBytes(Bytes& in)
+    {
+        static const char* const pieces[] = {
+            "1", "\x7F", "\xC2\x80", "\xDF\xBF", "\xE0\xA0\x80", "\xEF\xBF\xBF", "\xF0\x90\x80\x80",
+            "\xF4\x8F\xBF\xBF", "\xED\x9F\xBF", "\xEE\x80\x80", "\xC0\xB1", "\xC1\xBF", "\xE0\x80\xB1",
+            "\xE0\x9F\xBF", "\xF0\x80\x80\xB1", "\xF0\x8F\xBF\xBF", "\xED\xA0\x80", "\xED\xBF\xBF",
+            "\xF4\x90\x80\x80", "\xF5\x80\x80\xB1", "\xF7\xBF\xBF\xBF", "\xF8\x88\x80\x80\x80", "\xFF",
+            "\x80", "\xE2\x82",
+        };
+        std::string s;
+        for (unsigned n = 1 + in.below(3); n > 0; --n)
+            s += pieces[in.below(sizeof pieces / sizeof pieces[0])];
+        return s;
+    }
+
     static std::string pasteText(Bytes& in)
     {
         const unsigned kind = in.below(10);
@@ -590,8 +613,8 @@ private:
             s += std::to_string(in.below(100));
             break;
         }
-        case 3: // raw bytes: any UTF-8 or none
-            s = in.take(1 + in.below(16));
+        case 3: // raw bytes: any UTF-8 or none, or sequences at the edges of UTF-8
+            s = in.byte() & 1 ? edgeBytes(in) : in.take(1 + in.below(16));
             break;
         case 4:
         case 5: { // hostile pieces, one to three
@@ -683,6 +706,9 @@ private:
         if (act == A::Type && !buttonPress) {
             const char32_t character = model::isCharacter(typed) ? typed : model::replacement;
             const char16_t code = keyCode(typed);
+            if (forms::utf8Encode(character) != model::encode(character))
+                return codes({character}) + " is written " + shown(forms::utf8Encode(character)) + ", not "
+                       + shown(model::encode(character));
             if (b.edited < 0 ? !keysSeen_.empty() : keysSeen_ != std::u16string(1, code))
                 return "KeyPress saw " + codes({keysSeen_.begin(), keysSeen_.end()}) + " for " + codes({typed});
             if (b.edited >= 0) {
