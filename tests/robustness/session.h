@@ -363,10 +363,29 @@ private:
             return checked(act, b);
         }
         case Act::Edit: {
+            if (op >= 200 && op < 206) {
+                // Caret keys, one to three in a row, each with Shift or without.
+                static const char* const caretNames[] = {"Left", "Right", "Home", "End"};
+                for (unsigned n = 1 + in.below(3); n > 0; --n) {
+                    const auto key = static_cast<forms::CaretKey>(in.below(4));
+                    const bool extend = in.byte() & 1;
+                    doing_ = Doing{extend ? "Shift+caret key" : "caret key", nullptr, false, 0,
+                                   caretNames[static_cast<int>(key)]};
+                    if (trace_)
+                        note();
+                    Before b = snapshot();
+                    if (b.edited >= 0) {
+                        b.predicted = true;
+                        (b.expected = b.box[static_cast<std::size_t>(b.edited)]).key(static_cast<int>(key), extend);
+                    }
+                    w.caretKey(key, extend);
+                    if (std::string broken = checked(act, b); !broken.empty())
+                        return broken;
+                }
+                return {};
+            }
             const int pos = static_cast<int>(in.below(9)) - 1;
             const bool extend = in.byte() & 1;
-            static const char* const caretNames[] = {"Left", "Right", "Home", "End"};
-            const auto key = static_cast<forms::CaretKey>(in.below(4));
             forms::Control* outside = w.controls()[in.below(static_cast<unsigned>(w.controls().size()))];
             if (op < 193)
                 doing_ = Doing{"Delete"};
@@ -374,8 +393,6 @@ private:
                 doing_ = Doing{"cut"};
             else if (op < 200)
                 doing_ = Doing{extend ? "select to" : "caret to", nullptr, true, pos};
-            else if (op < 206)
-                doing_ = Doing{extend ? "Shift+caret key" : "caret key", nullptr, false, 0, caretNames[static_cast<int>(key)]};
             else if (op < 208)
                 doing_ = Doing{"select all"};
             else
@@ -392,8 +409,6 @@ private:
                     e.erase(0);
                 else if (op < 200)
                     e.moveTo(pos, extend);
-                else if (op < 206)
-                    e.key(static_cast<int>(key), extend);
                 else if (op < 208)
                     e.selectAll();
             }
@@ -403,8 +418,6 @@ private:
                 w.cut();
             else if (op < 200)
                 w.moveCaret(pos, extend);
-            else if (op < 206)
-                w.caretKey(key, extend);
             else if (op < 208)
                 w.selectAll();
             else
