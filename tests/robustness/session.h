@@ -95,6 +95,9 @@ public:
                     inner(key);
                 keyLeft_ = static_cast<char16_t>(key);
             };
+        const sottrazione& w = *d_;
+        readCaptions_ = {w.messGiusto.Caption(), w.messaggio.Caption(), w.primoaddendo.Caption(),
+                         w.secondoaddendo.Caption()};
     }
 
     // Plays the stream to its end, or to the first broken rule, which it returns
@@ -1029,6 +1032,15 @@ private:
         modeShown_ = modeShown;
         const bool counted = w.contaDomande != questions_;
         questions_ = w.contaDomande;
+        // The captions that are read out when they change, as they were before the step.
+        const std::array<const forms::Label*, 4> read = {&w.messGiusto, &w.messaggio, &w.primoaddendo, &w.secondoaddendo};
+        std::array<bool, 4> changed{};
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            if (read[i]->Caption() == readCaptions_[i])
+                continue;
+            readCaptions_[i] = read[i]->Caption();
+            changed[i] = !model::squeezed(readCaptions_[i]).empty();
+        }
 
         const std::string &t1 = w.Text1.Text(), &t2 = w.Text2.Text();
         const bool plain = digitsOnly(t1) && digitsOnly(t2);
@@ -1041,7 +1053,7 @@ private:
             if (!narration_.description(w.Text1).empty() || !narration_.description(w.Text2).empty())
                 return "a number box is described as a subtraction";
         }
-        if (lines.empty() && !modeAppeared && !counted)
+        if (lines.empty() && !modeAppeared && !counted && changed == std::array<bool, 4>{})
             return {};
 
         const int l = lingua_;
@@ -1055,16 +1067,13 @@ private:
             + ", "
             + squeezed(w.contaErrori == 0 ? slot(&W::testoErrori0, l)
                                           : slot(&W::testoErrori, l) + model::numberText(w.contaErrori));
-        const std::string allowed[] = {
-            mode,
-            counts,
-            squeezed(slot(&W::testoGiusta, l)) + " " + number(w.primoNumero) + " " + model::minus + " "
-                + number(w.secondoNumero) + " = " + number(w.differenza),
-            squeezed(slot(&W::testoSbagliata, l)),
-            squeezed(slot(&W::testoRisultatoE, l) + model::numberText(w.differenza)),
-            squeezed(slot(&W::testoScriviPrimo, l)),
-            squeezed(slot(&W::testoScriviSecondo, l)),
-        };
+        const std::string right = squeezed(slot(&W::testoGiusta, l)) + " " + number(w.primoNumero) + " "
+                                  + model::minus + " " + number(w.secondoNumero) + " = " + number(w.differenza),
+                          wrong = squeezed(slot(&W::testoSbagliata, l)),
+                          result = squeezed(slot(&W::testoRisultatoE, l) + model::numberText(w.differenza)),
+                          first = squeezed(slot(&W::testoScriviPrimo, l)),
+                          second = squeezed(slot(&W::testoScriviSecondo, l));
+        const std::string allowed[] = {mode, counts, right, wrong, result, first, second};
         for (const std::string& line : lines) {
             const bool exercise = w.modoScelta == 0 && (plain ? line == subtraction : line == narration_.description(w.Text3));
             if (!exercise && std::find(std::begin(allowed), std::end(allowed), line) == std::end(allowed))
@@ -1072,8 +1081,20 @@ private:
         }
         if (modeAppeared && (lines.empty() || lines.front() != mode))
             return "the choice of mode appeared, yet the screen reader was not told " + shown(mode);
-        if (counted && w.contaDomande > 0 && std::find(lines.begin(), lines.end(), counts) == lines.end())
+        auto told = [&lines](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+        if (counted && w.contaDomande > 0 && !told(counts))
             return "a check was counted, yet the screen reader was not told " + shown(counts);
+        const std::string& remark = w.messaggio.Caption();
+        const std::string* due[] = {
+            changed[0] ? &right : nullptr,
+            changed[1] && remark == slot(&W::testoSbagliata, l) ? &wrong : nullptr,
+            changed[1] && ran("esegui_Click") ? &result : nullptr,
+            changed[2] ? &first : nullptr,
+            changed[3] ? &second : nullptr,
+        };
+        for (const std::string* line : due)
+            if (line && !told(*line))
+                return "the screen reader was not told " + shown(*line);
         return {};
     }
 
@@ -1154,6 +1175,7 @@ private:
     bool modeShown_ = false;
     std::array<std::uint64_t, 3> boxRevision_{};         // each box's revision when last judged
     std::array<std::string, 2> described_{"?", "?"};     // the numbers the description was last judged for
+    std::array<std::string, 4> readCaptions_;             // messGiusto, messaggio and the two prompts after the last step
     std::int16_t questions_ = 0;
     std::u16string keysSeen_; // the codes KeyPress was given in this step
     char16_t keyLeft_ = 0;    // the code the last KeyPress left

@@ -122,6 +122,8 @@ TEST(Narration, EveryLineInEachLanguage)
         Narration n(*d);
         EXPECT_EQ(n.description(d->Text3), "25" + minus + "3");
         EXPECT_EQ(n.description(d->Text2), "");
+        d.type("0"); // 30 is refused: the box is empty again, whatever was taken before
+        EXPECT_EQ(n.description(d->Text3), "");
         d->tick();
         EXPECT_EQ(n.clock(), row.clock);
     }
