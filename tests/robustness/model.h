@@ -131,7 +131,6 @@ inline bool printable(char32_t code) { return code >= 32 && code != 127 && !(cod
 struct Box {
     std::string text;
     int anchor = 0, caret = 0;
-    int kept = 0; // the length the box itself kept, as it was before the step
 
     int length() const { return static_cast<int>(utf8(text).size()); }
     int start() const { return anchor < caret ? anchor : caret; }

@@ -135,7 +135,8 @@ private:
         char32_t typed = 0;        // the key typed, for a typed key
         std::size_t pasted = 0;    // characters pasted or committed
         bool pressesButton = false; // a commit holding Space or Enter while a button has the focus
-        std::vector<model::Box> box; // each box's text, anchor, caret and length
+        std::vector<model::Box> box; // each box's text, anchor and caret
+        std::vector<int> lengths;    // each box's length as it kept it
         int edited = -1;             // the box that has the focus and takes input, if any
         bool predicted = false;      // the step's own edit of that box is known:
         model::Box expected;         // what it leaves there
@@ -156,11 +157,12 @@ private:
     {
         W& w = *d_;
         Before b{w.contaDomande, w.contaErrori, elapsedOf(w), w.focus(), w.unloaded(), revisionSum(), 0, 0, false,
-                 {}, -1, false, {}};
+                 {}, {}, -1, false, {}};
         const auto bx = boxes();
         b.box.reserve(bx.size());
         for (std::size_t i = 0; i < bx.size(); ++i) {
-            b.box.push_back({bx[i]->Text(), bx[i]->anchor(), bx[i]->caret(), bx[i]->length()});
+            b.box.push_back({bx[i]->Text(), bx[i]->anchor(), bx[i]->caret()});
+            b.lengths.push_back(bx[i]->length());
             if (w.focus() == bx[i] && bx[i]->takesInput())
                 b.edited = static_cast<int>(i);
         }
@@ -809,7 +811,7 @@ private:
             if (act != A::Paste && digitsOnly(before) && !digitsOnly(t))
                 return bx[i]->name() + " went from " + shown(before) + " to " + shown(t) + " without a paste";
             const std::size_t grown = act == A::Type ? 1 : act == A::Paste || act == A::Commit ? pastedLength : 0;
-            const auto lengthBefore = static_cast<std::size_t>(b.box[i].kept);
+            const auto lengthBefore = static_cast<std::size_t>(b.lengths[i]);
             if (static_cast<std::size_t>(bx[i]->length()) > std::max<std::size_t>(lengthBefore, 4) + grown)
                 return bx[i]->name() + " grew from " + std::to_string(lengthBefore) + " to "
                        + std::to_string(bx[i]->length()) + " characters";
