@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -106,7 +107,12 @@ public:
     {
         Bytes in(data, size);
         while (!in.done()) {
-            std::string broken = step(in);
+            std::string broken;
+            try {
+                broken = step(in);
+            } catch (const std::exception& e) { // the window never throws at its user
+                broken = std::string("threw: ") + e.what();
+            }
             if (!broken.empty())
                 return "step " + std::to_string(steps_) + " (" + described() + "): " + broken;
         }
