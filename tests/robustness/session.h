@@ -564,8 +564,12 @@ private:
     // handler then put the caret at the start or replaced the text; any other
     // box keeps its text, caret and selection, unless a handler set its text
     // or put its caret at the start (the window's handlers put it nowhere else).
+    // A commit is left out: its characters go one after another to whichever
+    // box has the focus, with handlers in between.
     std::string checkBoxes(Act act, const Before& b, const model::Box* predicted)
     {
+        if (act == Act::Commit)
+            return {};
         const auto bx = boxes();
         for (std::size_t i = 0; i < bx.size(); ++i) {
             const model::Box& was = b.box[i];
@@ -575,8 +579,6 @@ private:
             } const now{bx[i]->Text(), bx[i]->anchor(), bx[i]->caret()};
             auto same = [&now](const model::Box& m) { return now.anchor == m.anchor && now.caret == m.caret && now.text == m.text; };
             const bool edited = static_cast<int>(i) == b.edited;
-            if (edited && act == Act::Commit)
-                continue; // one character after another, with handlers in between
             const model::Box& expected = edited && predicted ? *predicted : was;
             auto wrong = [&](const std::string& why) {
                 return bx[i]->name() + " " + why + ": " + shown(now.text) + " anchor " + std::to_string(now.anchor)
