@@ -159,6 +159,12 @@ class Page:
         self.url = url
         self.origin = url.split("/", 3)[:3]
         self.origin = "/".join(self.origin)
+        # A page left in full screen gives the window its size back as the next
+        # one loads, scaling it anew under the pointer: that is waited for first.
+        driver.execute_async_script("""
+            const done = arguments[0];
+            if (!document.fullscreenElement) done();
+            else document.exitFullscreen().then(() => requestAnimationFrame(() => done()), () => done());""")
         driver.get(url)
         if started:
             self.start(hold_clock)
