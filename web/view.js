@@ -20,6 +20,10 @@ function drawWindow(doc, core, client, menubar) {
   // The layout's family names are the page's own faces (fonts/fonts.css).
   const family = (name) => `"${name}", sans-serif`;
   const size = (points) => Math.round((points * 4) / 3) + "px"; // 96 pixels to the inch
+  // A caption is written only when it changes: WebKit drops a click whose
+  // press landed on a text that was replaced before the release (a button
+  // shown again as it takes the focus).
+  const setText = (el, text) => { if (el.textContent !== text) el.textContent = text; };
 
   const rows = [], elements = [], unmeasured = new Set();
   // The elements already on the page (written there at build time) are taken as they are.
@@ -138,7 +142,7 @@ function drawWindow(doc, core, client, menubar) {
   // is tall enough for two lines, as on the desktop; otherwise it is cut. It
   // is measured once it is on the screen (its frame may still be hidden).
   function showOptionCaption(el, caption) {
-    el.firstChild.textContent = caption;
+    setText(el.firstChild, caption);
     el.classList.remove("wrap");
     unmeasured.add(el);
   }
@@ -159,12 +163,12 @@ function drawWindow(doc, core, client, menubar) {
     el.hidden = !st.visible;
     switch (r.kind) {
       case "Frame":
-        el.querySelector(".caption").textContent = st.caption;
+        setText(el.querySelector(".caption"), st.caption);
         el.querySelector(".border").style.top = st.caption ? "0.6em" : "0";
         el.classList.toggle("disabled", !st.enabled);
         break;
       case "CommandButton":
-        el.textContent = st.caption;
+        setText(el, st.caption);
         el.disabled = !st.enabled;
         break;
       case "OptionButton":
@@ -173,7 +177,7 @@ function drawWindow(doc, core, client, menubar) {
         el.setAttribute("aria-disabled", String(!st.enabled));
         break;
       case "Label":
-        el.textContent = labelText(st.caption);
+        setText(el, labelText(st.caption));
         el.classList.toggle("disabled", !st.enabled);
         break;
       case "TextBox":
@@ -444,14 +448,17 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
   document.addEventListener("cut", (e) => copySelection(e, true), true);
 
   // Full screen on the first gesture, as the desktop window fills the screen.
+  // Asked for once the press is a whole click (or on a key): asked for on the
+  // press itself, the page would move under the pointer before the release
+  // (a browser's toolbar goes away), and the click would be lost.
   let fullScreen = Promise.resolve();
   function fullScreenOnce() {
-    document.removeEventListener("pointerdown", fullScreenOnce, true);
+    document.removeEventListener("click", fullScreenOnce, true);
     document.removeEventListener("keydown", fullScreenOnce, true);
     const root = document.documentElement;
     if (!document.fullscreenElement && root.requestFullscreen) fullScreen = root.requestFullscreen().catch(() => {});
   }
-  document.addEventListener("pointerdown", fullScreenOnce, true);
+  document.addEventListener("click", fullScreenOnce, true);
   document.addEventListener("keydown", fullScreenOnce, true);
 
   // ---- Start ------------------------------------------------------------------

@@ -48,6 +48,7 @@ class Element {
   append(...nodes) { this.children.push(...nodes); }
   get firstChild() { return this.children[0] || null; }
   set textContent(t) { this.children = t === "" ? [] : [new Text(t)]; }
+  get textContent() { return this.children.map((c) => (c instanceof Text ? c.text : c.textContent)).join(""); }
   setSelectionRange() {}
   querySelector(selector) { // ".name" only
     for (const c of this.children) {
