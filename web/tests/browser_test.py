@@ -1,17 +1,24 @@
 #!/usr/bin/python3
-"""The drill's page in Debian's Chromium, headless, with real input events.
+"""The drill's page in Debian's Chromium, headless, or in WebKit (Safari's
+engine, the GTK port's MiniBrowser on an Xvfb of the test's own), with real
+input events.
 
-  browser_test.py --site build-web/site --source . --work DIR [unittest options]
+  browser_test.py --site build-web/site --source . --work DIR [--engine chromium|webkit] [unittest options]
 
 Every scenario is also run on the window built natively from the same
 sources (web/tests/session.cpp): after each step the page must show what the
-desktop's window holds, caption for caption, byte for byte. Screenshots of
-the page in the four languages are left in DIR."""
+desktop's window holds, caption for caption, byte for byte. The same
+scenarios run in both engines; those that need Chromium's DevTools protocol
+(the accessibility tree, the manifest, touch, no WebAssembly, offline) run in
+Chromium only. Screenshots of the page in the four languages are left in DIR
+(WebKit's named webkit-page-*.png). Without WebKit's driver the WebKit run
+exits with 77 (skipped)."""
 import argparse
 import os
 import struct
 import sys
 import unittest
+import warnings
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -73,17 +80,23 @@ def read_png(path):
     return w, h, [[tuple(raw[y * stride + 1 + 4 * x:y * stride + 5 + 4 * x]) for x in range(w)] for y in range(h)]
 
 
-class Browser(unittest.TestCase):
+class PageTests:
+    """What the page must do in every engine (a mixin: Browser runs it in Chromium, WebKit in WebKit)."""
+    start_browser = None
+
     @classmethod
     def setUpClass(cls):
         cls.site = harness.Site(ARGS.site)
         cls.native = harness.NativeWindow(ARGS.source, os.path.join(ARGS.work, "native"))
-        cls.driver = harness.chromium()
+        cls.driver = cls.start_browser()
 
     @classmethod
     def tearDownClass(cls):
-        harness.quit_chromium(cls.driver)
+        harness.quit_browser(cls.driver)
         cls.site.stop()
+
+    def full_screen(self):
+        return self.driver.execute_script("return document.fullscreenElement !== null")
 
     def page(self, **kw):
         return harness.Page(self.driver, self.site.url, **kw)
@@ -194,6 +207,61 @@ class Browser(unittest.TestCase):
         # The time of day moves only when its second has moved since the last tick.
         self.assertIn(changed, (["c-oraggiornata"], ["c-ora", "c-oraggiornata"]))
 
+    def test_full_screen_on_the_first_press_until_esci_ends_the_session(self):
+        p = self.page()
+        p.click("CmdEnglish")
+        harness.wait(self.full_screen, what="full screen")
+        p.click("esci")
+        harness.wait(lambda: self.driver.execute_script("return document.fullscreenElement === null"), what="full screen to end")
+        self.assertTrue(self.driver.find_element("id", "closed").is_displayed())
+        self.assertFalse(self.driver.find_element("id", "client").is_displayed())
+        self.assertIn("Goodbye!", self.driver.find_element("id", "closed").text)
+
+    def test_screenshots_in_the_four_languages(self):
+        for button, file in (("cmdItaliano", "italiano"), ("CmdFrançais", "francais"),
+                             ("CmdEnglish", "english"), ("CmdEspañol", "espanol")):
+            p = self.page()
+            for name in (button, "computer", "Option2"):
+                p.click(name)
+            p.keys("1")
+            prefix = "" if self.driver.engine == "chromium" else self.driver.engine + "-"
+            path = os.path.join(ARGS.work, f"{prefix}page-{file}.png")
+            self.assertTrue(self.driver.save_screenshot(path))
+            width, height = read_png_size(path)
+            self.assertGreaterEqual((width, height), (800, 505 + 22))  # the whole window and the menu bar
+
+    def test_first_press_is_applied_as_full_screen_begins(self):
+        """Full screen is asked for on the first press; the press itself must still count."""
+        p = self.page()
+        self.assertFalse(self.full_screen())
+        self.first_press(p, "CmdEnglish")
+        harness.wait(self.full_screen, what="full screen")
+        self.assertEqual((p.state("Frame3")["visible"], p.caption("controlla")), (False, "Check"))
+        self.assertEqual(p.errors(), [])
+
+    def first_press(self, page, name):
+        page.click(name)
+
+
+class Browser(PageTests, unittest.TestCase):
+    """The page in Chromium, with what only its DevTools protocol can do."""
+    start_browser = staticmethod(harness.chromium)
+
+    def test_first_touch_tap_is_applied_as_full_screen_begins(self):
+        p = self.page()
+        cdp = self.driver.execute_cdp_cmd
+        cdp("Emulation.setDeviceMetricsOverride", {"width": 1024, "height": 768, "deviceScaleFactor": 1, "mobile": True})
+        cdp("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        try:
+            x, y = p.centre(p.element("CmdEnglish"))
+            cdp("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+            cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+            harness.wait(self.full_screen, what="full screen")
+            self.assertEqual((p.state("Frame3")["visible"], p.caption("controlla")), (False, "Check"))
+        finally:
+            cdp("Emulation.setTouchEmulationEnabled", {"enabled": False})
+            cdp("Emulation.clearDeviceMetricsOverride", {})
+
     def test_accessibility_tree_names_every_control(self):
         p = self.page()
         for name in ("CmdEnglish", "sceltamia"):
@@ -240,28 +308,6 @@ class Browser(unittest.TestCase):
         boxes = [n for n in tree if n.get("role", {}).get("value") == "textbox" and not n.get("ignored")]
         self.assertIn(subtraction, [n.get("description", {}).get("value") for n in boxes])
 
-    def test_full_screen_on_the_first_press_until_esci_ends_the_session(self):
-        p = self.page()
-        p.click("CmdEnglish")
-        harness.wait(lambda: self.driver.execute_script("return document.fullscreenElement !== null"), what="full screen")
-        p.click("esci")
-        harness.wait(lambda: self.driver.execute_script("return document.fullscreenElement === null"), what="full screen to end")
-        self.assertTrue(self.driver.find_element("id", "closed").is_displayed())
-        self.assertFalse(self.driver.find_element("id", "client").is_displayed())
-        self.assertIn("Goodbye!", self.driver.find_element("id", "closed").text)
-
-    def test_screenshots_in_the_four_languages(self):
-        for button, file in (("cmdItaliano", "italiano"), ("CmdFrançais", "francais"),
-                             ("CmdEnglish", "english"), ("CmdEspañol", "espanol")):
-            p = self.page()
-            for name in (button, "computer", "Option2"):
-                p.click(name)
-            p.keys("1")
-            path = os.path.join(ARGS.work, f"page-{file}.png")
-            self.assertTrue(self.driver.save_screenshot(path))
-            width, height = read_png_size(path)
-            self.assertGreaterEqual((width, height), (800, 505 + 22))  # the whole window and the menu bar
-
     def test_manifest_offers_the_icons_for_a_home_screen(self):
         self.page()
         answer = self.driver.execute_cdp_cmd("Page.getAppManifest", {})
@@ -280,6 +326,30 @@ class Browser(unittest.TestCase):
             f = size // 32
             self.assertEqual((w, h), (size, size))
             self.assertTrue(all(big[y][x] == small[y // f][x // f] for y in range(size) for x in range(size)))
+
+
+class WebKit(PageTests, unittest.TestCase):
+    """The page in WebKit, as Safari on an iPad shows it."""
+    start_browser = staticmethod(harness.webkit)
+
+    def first_press(self, page, name):
+        """A real press of the X pointer, held as a child holds it: WebKit takes its toolbar
+        away as it goes full screen, and the page moves under a pointer that stays still."""
+        d = self.driver
+        x, y = page.centre(page.element(name))
+        d.execute_script("window.screenOffset = null; addEventListener('pointermove', (e) => {"
+                         " screenOffset = [e.screenX - e.clientX, e.screenY - e.clientY]; }, {once: true})")
+        harness.xdotool("mousemove", x, y + 1)  # the page is somewhere below the browser's toolbar
+        harness.xdotool("mousemove", x, y)
+        harness.wait(lambda: d.execute_script("return screenOffset !== null"), what="the pointer over the page")
+        dx, dy = d.execute_script("return screenOffset")
+        harness.xdotool("mousemove", x + dx, y + dy)
+        harness.xdotool("mousedown", 1)
+        try:  # held until the page is in full screen, or for a second
+            harness.wait(self.full_screen, timeout=1, what="full screen")
+        except AssertionError:
+            pass
+        harness.xdotool("mouseup", 1)
 
 
 def read_png_size(path):
@@ -327,6 +397,20 @@ if __name__ == "__main__":
     parser.add_argument("--site", required=True)
     parser.add_argument("--source", required=True)
     parser.add_argument("--work", required=True)
+    parser.add_argument("--engine", choices=("chromium", "webkit"), default="chromium")
     ARGS, rest = parser.parse_known_args()
     os.makedirs(ARGS.work, exist_ok=True)
+    # Selenium 4.8 warns of its own WebKitGTK driver's arguments.
+    warnings.filterwarnings("ignore", category=DeprecationWarning, module="selenium")
+    if ARGS.engine == "webkit":
+        missing = harness.webkit_missing()
+        if missing:
+            print(f"browser tests in WebKit skipped: {missing}")
+            sys.exit(77)
+        harness.own_session_bus()
+        os.environ["NO_AT_BRIDGE"] = "1"  # nothing here reads WebKit's accessibility tree
+        harness.Display()
+        del Browser, BrowserAlone  # the tests of the other engine are not collected
+    else:
+        del WebKit
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
