@@ -518,6 +518,8 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
     script.onload = () => createSottrazione().then(start, fail);
     script.onerror = fail;
     document.head.append(script);
+    // The font faces the first screen did not need, before a control shows text in them.
+    if (document.fonts) document.fonts.forEach((face) => face.load().catch(() => {}));
     if ("serviceWorker" in navigator && location.protocol !== "file:")
       navigator.serviceWorker.register("sw.js").catch(() => {});
   }

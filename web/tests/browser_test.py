@@ -230,6 +230,36 @@ class PageTests:
             width, height = read_png_size(path)
             self.assertGreaterEqual((width, height), (800, 505 + 22))  # the whole window and the menu bar
 
+    def test_fonts_asked_for_at_once_are_those_of_the_first_screen(self):
+        """The faces the first screen's text is drawn in are asked for with the page; the
+        others come once it is drawn, before any control shows text in them."""
+        p = self.page()
+        used, preloaded, faces = self.driver.execute_script(r"""
+            const key = (family, weight, style) => [family.split(",")[0].trim().replace(/^["']|["']$/g, ""),
+                                                    String(weight === "bold" ? 700 : weight === "normal" ? 400 : weight), style].join("|");
+            const used = new Set();
+            for (const el of document.querySelectorAll("#client *, #menubar *")) {
+              const text = el.tagName === "INPUT" ? el.value
+                         : [...el.childNodes].filter((n) => n.nodeType === 3).map((n) => n.data).join("");
+              if (text.trim() === "" || el.getClientRects().length === 0) continue;
+              const cs = getComputedStyle(el);
+              used.add(key(cs.fontFamily, cs.fontWeight, cs.fontStyle));
+            }
+            const bySource = new Map();
+            for (const sheet of document.styleSheets)
+              for (const rule of sheet.cssRules)
+                if (rule instanceof CSSFontFaceRule) {
+                  const url = new URL(rule.style.getPropertyValue("src").match(/url\(["']?([^"')]+)/)[1], location.href).href;
+                  bySource.set(url, key(rule.style.getPropertyValue("font-family"), rule.style.getPropertyValue("font-weight"),
+                                        rule.style.getPropertyValue("font-style")));
+                }
+            const preloaded = [...document.querySelectorAll("link[rel=preload][as=font]")].map((l) => bySource.get(l.href));
+            return [[...used].sort(), preloaded.sort(), bySource.size];""")
+        self.assertEqual(preloaded, used)
+        self.assertLess(len(preloaded), faces)  # the start panel's faces only: here, regular and bold
+        harness.wait(lambda: self.driver.execute_script(
+            "return [...document.fonts].every((f) => f.status === 'loaded')"), what="every face to be loaded")
+
     def test_first_press_is_applied_as_full_screen_begins(self):
         """Full screen is asked for on the first press; the press itself must still count."""
         p = self.page()
