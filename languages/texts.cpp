@@ -49,7 +49,6 @@ void fillSlots(sottrazione& w, Lingua l, const std::string& date)
 
 // ---- Fill routines ---------------------------------------------------------
 // Each fills the slots, shows the date and the time of day, then the captions.
-// The Spanish one sets the time of day at once as the others do.
 
 void applyLanguage(sottrazione& w, Lingua l)
 {
@@ -74,8 +73,9 @@ void sottrazione::assegnaInizio()
 }
 
 // ---- The eight handlers ----------------------------------------------------
-// The elapsed time and the counters go back to zero before the fill routine
-// or after textInabili; nothing in between reads them.
+// Each resets the elapsed time and the counters, some before the fill routine
+// and some after textInabili; nothing in between reads them, so both orders
+// end the same.
 
 void sottrazione::languageChosen(void (sottrazione::*fill)(), bool resetFirst)
 {
