@@ -128,6 +128,12 @@ class Display:
 
 def webkit():
     """A fresh WebKit (MiniBrowser) under automation, on the test's own display."""
+    # WebKitGTK puts its web processes in a bubblewrap sandbox; where namespaces are
+    # refused (some containers) it could not start a page at all: only our own page
+    # on 127.0.0.1 is loaded, so there it goes without.
+    if subprocess.run(["bwrap", "--unshare-all", "--ro-bind", "/", "/", "true"], capture_output=True).returncode != 0:
+        print("browser tests: bubblewrap cannot make namespaces here; WebKit runs its pages unsandboxed")
+        os.environ["WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS"] = "1"
     options = webdriver.WebKitGTKOptions()
     options.binary_location = MINIBROWSER
     options.add_argument("--automation")
