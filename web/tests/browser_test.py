@@ -7,13 +7,12 @@ input events.
 
 Every scenario is also run on the window built natively from the same
 sources (web/tests/session.cpp): after each step the page must show what the
-desktop's window holds, caption for caption, byte for byte. The same
-scenarios run in both engines; those that need Chromium's DevTools protocol
-(the accessibility tree, the manifest, touch, no WebAssembly, offline) run in
-Chromium only. Screenshots of the page in the four languages are left in DIR
-(WebKit's named webkit-page-*.png). Without WebKit's driver the WebKit run
-exits with 77 (skipped)."""
+desktop's window holds, caption for caption, byte for byte. Screenshots of
+the page in the four languages are left in DIR. WebKit plays every test of
+Chromium's but those that need its DevTools protocol; without WebKit's
+driver its run exits with 77 (skipped)."""
 import argparse
+import atexit
 import os
 import struct
 import sys
@@ -80,9 +79,8 @@ def read_png(path):
     return w, h, [[tuple(raw[y * stride + 1 + 4 * x:y * stride + 5 + 4 * x]) for x in range(w)] for y in range(h)]
 
 
-class PageTests:
-    """What the page must do in every engine (a mixin: Browser runs it in Chromium, WebKit in WebKit)."""
-    start_browser = None
+class Browser(unittest.TestCase):
+    start_browser = staticmethod(harness.chromium)
 
     @classmethod
     def setUpClass(cls):
@@ -95,11 +93,13 @@ class PageTests:
         harness.quit_browser(cls.driver)
         cls.site.stop()
 
+    def page(self, **kw):
+        p = harness.Page(self.driver, self.site.url, **kw)
+        p.keep_errors()
+        return p
+
     def full_screen(self):
         return self.driver.execute_script("return document.fullscreenElement !== null")
-
-    def page(self, **kw):
-        return harness.Page(self.driver, self.site.url, **kw)
 
     def play(self, page, steps):
         """Plays the steps on the page and the native window; both must show the same after each
@@ -207,91 +207,6 @@ class PageTests:
         # The time of day moves only when its second has moved since the last tick.
         self.assertIn(changed, (["c-oraggiornata"], ["c-ora", "c-oraggiornata"]))
 
-    def test_full_screen_on_the_first_press_until_esci_ends_the_session(self):
-        p = self.page()
-        p.click("CmdEnglish")
-        harness.wait(self.full_screen, what="full screen")
-        p.click("esci")
-        harness.wait(lambda: self.driver.execute_script("return document.fullscreenElement === null"), what="full screen to end")
-        self.assertTrue(self.driver.find_element("id", "closed").is_displayed())
-        self.assertFalse(self.driver.find_element("id", "client").is_displayed())
-        self.assertIn("Goodbye!", self.driver.find_element("id", "closed").text)
-
-    def test_screenshots_in_the_four_languages(self):
-        for button, file in (("cmdItaliano", "italiano"), ("CmdFrançais", "francais"),
-                             ("CmdEnglish", "english"), ("CmdEspañol", "espanol")):
-            p = self.page()
-            for name in (button, "computer", "Option2"):
-                p.click(name)
-            p.keys("1")
-            prefix = "" if self.driver.engine == "chromium" else self.driver.engine + "-"
-            path = os.path.join(ARGS.work, f"{prefix}page-{file}.png")
-            self.assertTrue(self.driver.save_screenshot(path))
-            width, height = read_png_size(path)
-            self.assertGreaterEqual((width, height), (800, 505 + 22))  # the whole window and the menu bar
-
-    def test_fonts_asked_for_at_once_are_those_of_the_first_screen(self):
-        """The faces the first screen's text is drawn in are asked for with the page; the
-        others come once it is drawn, before any control shows text in them."""
-        p = self.page()
-        used, preloaded, faces = self.driver.execute_script(r"""
-            const key = (family, weight, style) => [family.split(",")[0].trim().replace(/^["']|["']$/g, ""),
-                                                    String(weight === "bold" ? 700 : weight === "normal" ? 400 : weight), style].join("|");
-            const used = new Set();
-            for (const el of document.querySelectorAll("#client *, #menubar *")) {
-              const text = el.tagName === "INPUT" ? el.value
-                         : [...el.childNodes].filter((n) => n.nodeType === 3).map((n) => n.data).join("");
-              if (text.trim() === "" || el.getClientRects().length === 0) continue;
-              const cs = getComputedStyle(el);
-              used.add(key(cs.fontFamily, cs.fontWeight, cs.fontStyle));
-            }
-            const bySource = new Map();
-            for (const sheet of document.styleSheets)
-              for (const rule of sheet.cssRules)
-                if (rule instanceof CSSFontFaceRule) {
-                  const url = new URL(rule.style.getPropertyValue("src").match(/url\(["']?([^"')]+)/)[1], location.href).href;
-                  bySource.set(url, key(rule.style.getPropertyValue("font-family"), rule.style.getPropertyValue("font-weight"),
-                                        rule.style.getPropertyValue("font-style")));
-                }
-            const preloaded = [...document.querySelectorAll("link[rel=preload][as=font]")].map((l) => bySource.get(l.href));
-            return [[...used].sort(), preloaded.sort(), bySource.size];""")
-        self.assertEqual(preloaded, used)
-        self.assertLess(len(preloaded), faces)  # the start panel's faces only: here, regular and bold
-        harness.wait(lambda: self.driver.execute_script(
-            "return [...document.fonts].every((f) => f.status === 'loaded')"), what="every face to be loaded")
-
-    def test_first_press_is_applied_as_full_screen_begins(self):
-        """Full screen is asked for on the first press; the press itself must still count."""
-        p = self.page()
-        self.assertFalse(self.full_screen())
-        self.first_press(p, "CmdEnglish")
-        harness.wait(self.full_screen, what="full screen")
-        self.assertEqual((p.state("Frame3")["visible"], p.caption("controlla")), (False, "Check"))
-        self.assertEqual(p.errors(), [])
-
-    def first_press(self, page, name):
-        page.click(name)
-
-
-class Browser(PageTests, unittest.TestCase):
-    """The page in Chromium, with what only its DevTools protocol can do."""
-    start_browser = staticmethod(harness.chromium)
-
-    def test_first_touch_tap_is_applied_as_full_screen_begins(self):
-        p = self.page()
-        cdp = self.driver.execute_cdp_cmd
-        cdp("Emulation.setDeviceMetricsOverride", {"width": 1024, "height": 768, "deviceScaleFactor": 1, "mobile": True})
-        cdp("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
-        try:
-            x, y = p.centre(p.element("CmdEnglish"))
-            cdp("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
-            cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
-            harness.wait(self.full_screen, what="full screen")
-            self.assertEqual((p.state("Frame3")["visible"], p.caption("controlla")), (False, "Check"))
-        finally:
-            cdp("Emulation.setTouchEmulationEnabled", {"enabled": False})
-            cdp("Emulation.clearDeviceMetricsOverride", {})
-
     def test_accessibility_tree_names_every_control(self):
         p = self.page()
         for name in ("CmdEnglish", "sceltamia"):
@@ -338,6 +253,87 @@ class Browser(PageTests, unittest.TestCase):
         boxes = [n for n in tree if n.get("role", {}).get("value") == "textbox" and not n.get("ignored")]
         self.assertIn(subtraction, [n.get("description", {}).get("value") for n in boxes])
 
+    def test_full_screen_on_the_first_press_until_esci_ends_the_session(self):
+        p = self.page()
+        p.click("CmdEnglish")
+        harness.wait(lambda: self.driver.execute_script("return document.fullscreenElement !== null"), what="full screen")
+        p.click("esci")
+        harness.wait(lambda: self.driver.execute_script("return document.fullscreenElement === null"), what="full screen to end")
+        self.assertTrue(self.driver.find_element("id", "closed").is_displayed())
+        self.assertFalse(self.driver.find_element("id", "client").is_displayed())
+        self.assertIn("Goodbye!", self.driver.find_element("id", "closed").text)
+
+    def test_screenshots_in_the_four_languages(self):
+        for button, file in (("cmdItaliano", "italiano"), ("CmdFrançais", "francais"),
+                             ("CmdEnglish", "english"), ("CmdEspañol", "espanol")):
+            p = self.page()
+            for name in (button, "computer", "Option2"):
+                p.click(name)
+            p.keys("1")
+            prefix = "" if harness.engine(self.driver) == "chromium" else harness.engine(self.driver) + "-"
+            path = os.path.join(ARGS.work, f"{prefix}page-{file}.png")
+            self.assertTrue(self.driver.save_screenshot(path))
+            width, height = read_png_size(path)
+            self.assertGreaterEqual((width, height), (800, 505 + 22))  # the whole window and the menu bar
+
+    def test_fonts_asked_for_at_once_are_those_of_the_first_screen(self):
+        """The faces the first screen's text is drawn in are asked for with the page; the
+        others come once it is drawn, before any control shows text in them."""
+        self.page()
+        used, preloaded, faces = self.driver.execute_script(r"""
+            const key = (family, weight, style) => [family.split(",")[0].trim().replace(/^["']|["']$/g, ""),
+                                                    String(weight === "bold" ? 700 : weight === "normal" ? 400 : weight), style].join("|");
+            const used = new Set();
+            for (const el of document.querySelectorAll("#client *, #menubar *")) {
+              const text = el.tagName === "INPUT" ? el.value
+                         : [...el.childNodes].filter((n) => n.nodeType === 3).map((n) => n.data).join("");
+              if (text.trim() === "" || el.getClientRects().length === 0) continue;
+              const cs = getComputedStyle(el);
+              used.add(key(cs.fontFamily, cs.fontWeight, cs.fontStyle));
+            }
+            const bySource = new Map();
+            for (const sheet of document.styleSheets)
+              for (const rule of sheet.cssRules)
+                if (rule instanceof CSSFontFaceRule) {
+                  const url = new URL(rule.style.getPropertyValue("src").match(/url\(["']?([^"')]+)/)[1], location.href).href;
+                  bySource.set(url, key(rule.style.getPropertyValue("font-family"), rule.style.getPropertyValue("font-weight"),
+                                        rule.style.getPropertyValue("font-style")));
+                }
+            const preloaded = [...document.querySelectorAll("link[rel=preload][as=font]")].map((l) => bySource.get(l.href));
+            return [[...used].sort(), preloaded.sort(), bySource.size];""")
+        self.assertEqual(preloaded, used)
+        self.assertLess(len(preloaded), faces)  # the start panel's faces only: here, regular and bold
+        harness.wait(lambda: self.driver.execute_script(
+            "return [...document.fonts].every((f) => f.status === 'loaded')"), what="every face to be loaded")
+
+    def test_first_press_is_applied_as_full_screen_begins(self):
+        """Full screen is asked for on the first press; the press itself must still count."""
+        p = self.page()
+        self.assertFalse(self.full_screen())
+        self.first_press(p, "CmdEnglish")
+        harness.wait(self.full_screen, what="full screen")
+        self.assertEqual((p.state("Frame3")["visible"], p.caption("controlla")), (False, "Check"))
+        self.assertEqual(p.errors(), [])
+
+    def first_press(self, page, name):
+        page.click(name)
+
+    def test_first_touch_tap_is_applied_as_full_screen_begins(self):
+        """A tablet's first tap (touch emulated): full screen begins, and the tap counts."""
+        p = self.page()
+        cdp = self.driver.execute_cdp_cmd
+        cdp("Emulation.setDeviceMetricsOverride", {"width": 1024, "height": 768, "deviceScaleFactor": 1, "mobile": True})
+        cdp("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        try:
+            x, y = p.centre(p.element("CmdEnglish"))
+            cdp("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+            cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+            harness.wait(self.full_screen, what="full screen")
+            self.assertEqual((p.state("Frame3")["visible"], p.caption("controlla")), (False, "Check"))
+        finally:
+            cdp("Emulation.setTouchEmulationEnabled", {"enabled": False})
+            cdp("Emulation.clearDeviceMetricsOverride", {})
+
     def test_manifest_offers_the_icons_for_a_home_screen(self):
         self.page()
         answer = self.driver.execute_cdp_cmd("Page.getAppManifest", {})
@@ -358,9 +354,14 @@ class Browser(PageTests, unittest.TestCase):
             self.assertTrue(all(big[y][x] == small[y // f][x // f] for y in range(size) for x in range(size)))
 
 
-class WebKit(PageTests, unittest.TestCase):
-    """The page in WebKit, as Safari on an iPad shows it."""
+class WebKit(Browser):
+    """The page in WebKit, as Safari on an iPad shows it: every test of Chromium's
+    but those that need its DevTools protocol (or no browser at all)."""
     start_browser = staticmethod(harness.webkit)
+    test_accessibility_tree_names_every_control = None
+    test_first_touch_tap_is_applied_as_full_screen_begins = None
+    test_manifest_offers_the_icons_for_a_home_screen = None
+    test_icons_are_the_window_icon_scaled_by_whole_pixels = None
 
     def first_press(self, page, name):
         """A real press of the X pointer, held as a child holds it: WebKit takes its toolbar
@@ -437,10 +438,12 @@ if __name__ == "__main__":
         if missing:
             print(f"browser tests in WebKit skipped: {missing}")
             sys.exit(77)
-        harness.own_session_bus()
-        os.environ["NO_AT_BRIDGE"] = "1"  # nothing here reads WebKit's accessibility tree
-        harness.Display()
-        del Browser, BrowserAlone  # the tests of the other engine are not collected
+        # In a session bus of its own (MiniBrowser and what it starts end with it), on an X display of its own.
+        if os.environ.get("SOTTRAZIONE_OWN_BUS") != "1":
+            os.environ["SOTTRAZIONE_OWN_BUS"] = "1"
+            os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable] + sys.argv)
+        atexit.register(harness.Display().stop)
+        del Browser, BrowserAlone  # only WebKit's tests are collected
     else:
         del WebKit
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)

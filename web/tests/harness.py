@@ -1,19 +1,14 @@
 """What the browser tests stand on: the site served from 127.0.0.1, Debian's
-Chromium headless driven through chromedriver, or WebKit (Safari's engine: its
-GTK port's MiniBrowser on an X display of the test's own) driven through
-WebKitWebDriver, both through Selenium with real input events; the page's
-controls read back from the DOM; and the same window built natively as the
-desktop's side of every comparison."""
-import atexit
+Chromium headless driven through chromedriver and Selenium with real input
+events, the page's controls read back from the DOM, and the same window built
+natively as the desktop's side of every comparison."""
 import concurrent.futures
 import functools
 import glob
 import http.server
 import os
 import shutil
-import signal
 import subprocess
-import sys
 import tempfile
 import threading
 import time
@@ -78,7 +73,6 @@ def chromium(extra_flags=(), without_webassembly=False):
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
     driver.profile = profile
-    driver.engine = "chromium"
     if without_webassembly:
         driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": "delete globalThis.WebAssembly;"})
     return driver
@@ -89,20 +83,16 @@ def quit_chromium(driver):
     shutil.rmtree(driver.profile, ignore_errors=True)
 
 
+def engine(driver):
+    return "webkit" if isinstance(driver, webdriver.WebKitGTK) else "chromium"
+
+
 def webkit_missing():
     """What WebKit's tests lack on this machine, or None."""
     for path in (WEBKIT_DRIVER, MINIBROWSER, XVFB, XDOTOOL, XCLIP, shutil.which("dbus-run-session") or "dbus-run-session"):
         if not os.access(path, os.X_OK):
             return f"{path} is missing; run scripts/install-deps (webkit2gtk-driver, xvfb, xdotool, xclip, dbus)"
     return None
-
-
-def own_session_bus():
-    """Runs this program again inside a session bus of its own (dbus-run-session),
-    unless it already is: MiniBrowser and what it starts end with it."""
-    if os.environ.get("SOTTRAZIONE_OWN_BUS") != "1":
-        os.environ["SOTTRAZIONE_OWN_BUS"] = "1"
-        os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable] + sys.argv)
 
 
 class Display:
@@ -118,16 +108,16 @@ class Display:
         if not number:
             raise SystemExit("browser tests: Xvfb did not start")
         os.environ["DISPLAY"] = ":" + number
-        atexit.register(self.stop)
 
     def stop(self):
         if self.server.poll() is None:
-            self.server.send_signal(signal.SIGTERM)
+            self.server.terminate()
             self.server.wait(10)
 
 
 def webkit():
-    """A fresh WebKit (MiniBrowser) under automation, on the test's own display."""
+    """A fresh WebKit (Safari's engine: WebKitGTK's MiniBrowser under automation,
+    driven through WebKitWebDriver) on the test's own display."""
     # WebKitGTK puts its web processes in a bubblewrap sandbox; where namespaces are
     # refused (some containers) it could not start a page at all: only our own page
     # on 127.0.0.1 is loaded, so there it goes without.
@@ -138,13 +128,12 @@ def webkit():
     options.binary_location = MINIBROWSER
     options.add_argument("--automation")
     driver = webdriver.WebKitGTK(executable_path=WEBKIT_DRIVER, options=options)
-    driver.engine = "webkit"
     driver.clipboard_owner = None  # xclip serving the text a test pastes
     return driver
 
 
 def quit_browser(driver):
-    if driver.engine == "chromium":
+    if engine(driver) == "chromium":
         quit_chromium(driver)
         return
     own_clipboard(driver, None)
@@ -174,6 +163,16 @@ def x_clipboard():
 
 def xdotool(*args):
     subprocess.run([XDOTOOL] + [str(a) for a in args], check=True, timeout=10)
+
+
+# The page's uncaught errors and console errors, kept where a test reads them.
+COLLECT_ERRORS = r"""
+window.pageErrors = [];
+window.addEventListener("error", (e) => pageErrors.push(String(e.message)));
+window.addEventListener("unhandledrejection", (e) => pageErrors.push(String(e.reason)));
+const consoleError = console.error;
+console.error = (...args) => { pageErrors.push(args.map(String).join(" ")); consoleError.apply(console, args); };
+"""
 
 
 # What every control shows, read from the window through the page's test hook,
@@ -225,16 +224,6 @@ return [rows.join("\n"), wrong];
 """
 
 
-# The page's uncaught errors and console errors, kept where a test reads them.
-COLLECT_ERRORS = r"""
-window.pageErrors = [];
-window.addEventListener("error", (e) => pageErrors.push(String(e.message)));
-window.addEventListener("unhandledrejection", (e) => pageErrors.push(String(e.reason)));
-const consoleError = console.error;
-console.error = (...args) => { pageErrors.push(args.map(String).join(" ")); consoleError.apply(console, args); };
-"""
-
-
 class Page:
     """The drill's page in one browser tab, driven with real input events."""
 
@@ -248,8 +237,6 @@ class Page:
             "the page did not start (no WebAssembly, or the module failed to load)")
         if hold_clock:
             driver.execute_script("sottrazione.holdClock()")
-        if driver.engine == "webkit":  # no browser log to read: the page's errors are kept from here on
-            driver.execute_script(COLLECT_ERRORS)
 
     def element(self, name):
         found = self.driver.find_elements("id", "c-" + name) or self.driver.find_elements("id", "m-" + name)
@@ -279,7 +266,7 @@ class Page:
     def commit(self, text):
         """Text committed by an input method, as a composition that ends. WebKit's driver has
         no input method: there the text comes as typed text (the page takes both as a commit)."""
-        if self.driver.engine == "webkit":
+        if engine(self.driver) == "webkit":
             self.keys(text)
             return
         self.driver.execute_cdp_cmd("Input.imeSetComposition", {"text": text, "selectionStart": len(text), "selectionEnd": len(text)})
@@ -287,7 +274,7 @@ class Page:
 
     def paste(self, text):
         """Text put on the clipboard, then pasted with Ctrl+V."""
-        if self.driver.engine == "webkit":
+        if engine(self.driver) == "webkit":
             own_clipboard(self.driver, text)
             self.chord(Keys.CONTROL, "v")
             return
@@ -298,7 +285,7 @@ class Page:
         self.chord(Keys.CONTROL, "v")
 
     def clipboard(self):
-        if self.driver.engine == "webkit":
+        if engine(self.driver) == "webkit":
             return x_clipboard()
         self.grant_clipboard()
         return self.driver.execute_async_script(
@@ -357,8 +344,13 @@ class Page:
     def text(self, name):
         return self.element(name).get_property("value")
 
+    def keep_errors(self):
+        """WebKit's driver has no browser log to read: the page's errors are kept from here on."""
+        if engine(self.driver) == "webkit":
+            self.driver.execute_script(COLLECT_ERRORS)
+
     def errors(self):
-        if self.driver.engine == "webkit":
+        if engine(self.driver) == "webkit":
             return self.driver.execute_script("return window.pageErrors")
         return [e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
 
