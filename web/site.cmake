@@ -9,14 +9,9 @@ file(COPY ${pages} ${module} DESTINATION ${site})
 file(COPY ${fonts}/ DESTINATION ${site}/fonts)
 file(COPY ${icons} DESTINATION ${site}/icons)
 
-# The page asks for its fonts at once, before its script has built anything.
-file(GLOB faces RELATIVE ${site} ${site}/fonts/*.woff2)
-set(preload "")
-foreach(face IN LISTS faces)
-  string(APPEND preload "<link rel=\"preload\" href=\"${face}\" as=\"font\" type=\"font/woff2\" crossorigin>\n")
-endforeach()
+# The faces the first screen uses are asked for at once (tools/prerender.js
+# writes them where the page says <!-- fonts -->).
 file(READ ${site}/index.html page)
-string(REPLACE "<!-- fonts -->\n" "${preload}" page "${page}")
 # Its style sheets are in the page itself: nothing to wait for before it draws.
 file(READ ${site}/fonts/fonts.css fonts_css)
 string(REPLACE "url(\"" "url(\"fonts/" fonts_css "${fonts_css}")

@@ -21,6 +21,10 @@ function drawWindow(doc, core, client, menubar) {
   // The layout's family names are the page's own faces (fonts/fonts.css).
   const family = (name) => `"${name}", sans-serif`;
   const size = (points) => Math.round((points * 4) / 3) + "px"; // 96 pixels to the inch
+  // A caption is written only when it changes: WebKit drops a click whose
+  // press landed on a text that was replaced before the release (a button
+  // shown again as it takes the focus).
+  const setText = (el, text) => { if (el.textContent !== text) el.textContent = text; };
 
   const rows = [], elements = [], unmeasured = new Set();
   // The elements already on the page (written there at build time) are taken as they are.
@@ -144,7 +148,7 @@ function drawWindow(doc, core, client, menubar) {
   // is tall enough for two lines, as on the desktop; otherwise it is cut. It
   // is measured once it is on the screen (its frame may still be hidden).
   function showOptionCaption(el, caption) {
-    el.firstChild.textContent = caption;
+    setText(el.firstChild, caption);
     el.classList.remove("wrap");
     unmeasured.add(el);
   }
@@ -165,12 +169,12 @@ function drawWindow(doc, core, client, menubar) {
     el.hidden = !st.visible;
     switch (r.kind) {
       case "Frame":
-        el.querySelector(".caption").textContent = st.caption;
+        setText(el.querySelector(".caption"), st.caption);
         el.querySelector(".border").style.top = st.caption ? "0.6em" : "0";
         el.classList.toggle("disabled", !st.enabled);
         break;
       case "CommandButton":
-        el.textContent = st.caption;
+        setText(el, st.caption);
         el.disabled = !st.enabled;
         break;
       case "OptionButton":
@@ -179,7 +183,7 @@ function drawWindow(doc, core, client, menubar) {
         el.setAttribute("aria-disabled", String(!st.enabled));
         break;
       case "Label":
-        el.textContent = labelText(st.caption);
+        setText(el, labelText(st.caption));
         el.classList.toggle("disabled", !st.enabled);
         break;
       case "TextBox":
@@ -593,6 +597,8 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
     script.onload = () => createSottrazione().then(start, fail);
     script.onerror = fail;
     document.head.append(script);
+    // The font faces the first screen did not need, before a control shows text in them.
+    if (document.fonts) document.fonts.forEach((face) => face.load().catch(() => {}));
     if ("serviceWorker" in navigator && location.protocol !== "file:")
       navigator.serviceWorker.register("sw.js").catch(() => {});
   }

@@ -1,16 +1,22 @@
 #!/usr/bin/python3
-"""The drill's page in Debian's Chromium, headless, with real input events.
+"""The drill's page in Debian's Chromium, headless, or in WebKit (Safari's
+engine, the GTK port's MiniBrowser on an Xvfb of the test's own), with real
+input events.
 
-  browser_test.py --site build-web/site --source . --work DIR [unittest options]
+  browser_test.py --site build-web/site --source . --work DIR [--engine chromium|webkit] [unittest options]
 
 Every scenario is also run on the window built natively from the same
 sources (web/tests/session.cpp): after each step the page must show what the
 desktop's window holds, caption for caption, byte for byte. Screenshots of
-the page in the four languages are left in DIR."""
+the page in the four languages are left in DIR. WebKit plays every test of
+Chromium's but those that need its DevTools protocol; without WebKit's
+driver its run exits with 77 (skipped)."""
+import atexit
 import os
 import struct
 import sys
 import unittest
+import warnings
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -73,19 +79,26 @@ def read_png(path):
 
 
 class Browser(unittest.TestCase):
+    start_browser = staticmethod(harness.chromium)
+
     @classmethod
     def setUpClass(cls):
         cls.site = harness.Site(ARGS.site)
         cls.native = harness.NativeWindow(ARGS.source, os.path.join(ARGS.work, "native"))
-        cls.driver = harness.chromium()
+        cls.driver = cls.start_browser()
 
     @classmethod
     def tearDownClass(cls):
-        harness.quit_chromium(cls.driver)
+        harness.quit_browser(cls.driver)
         cls.site.stop()
 
     def page(self, **kw):
-        return harness.Page(self.driver, self.site.url, **kw)
+        p = harness.Page(self.driver, self.site.url, **kw)
+        p.keep_errors()
+        return p
+
+    def full_screen(self):
+        return self.driver.execute_script("return document.fullscreenElement !== null")
 
     def play(self, page, steps):
         """Plays the steps on the page and the native window; both must show the same after each
@@ -256,10 +269,69 @@ class Browser(unittest.TestCase):
             for name in (button, "computer", "Option2"):
                 p.click(name)
             p.keys("1")
-            path = os.path.join(ARGS.work, f"page-{file}.png")
+            prefix = "" if harness.engine(self.driver) == "chromium" else harness.engine(self.driver) + "-"
+            path = os.path.join(ARGS.work, f"{prefix}page-{file}.png")
             self.assertTrue(self.driver.save_screenshot(path))
             width, height = read_png_size(path)
             self.assertGreaterEqual((width, height), (800, 505 + 22))  # the whole window and the menu bar
+
+    def test_fonts_asked_for_at_once_are_those_of_the_first_screen(self):
+        """The faces the first screen's text is drawn in are asked for with the page; the
+        others come once it is drawn, before any control shows text in them."""
+        self.page()
+        used, preloaded, faces = self.driver.execute_script(r"""
+            const key = (family, weight, style) => [family.split(",")[0].trim().replace(/^["']|["']$/g, ""),
+                                                    String(weight === "bold" ? 700 : weight === "normal" ? 400 : weight), style].join("|");
+            const used = new Set();
+            for (const el of document.querySelectorAll("#client *, #menubar *")) {
+              const text = el.tagName === "INPUT" ? el.value
+                         : [...el.childNodes].filter((n) => n.nodeType === 3).map((n) => n.data).join("");
+              if (text.trim() === "" || el.getClientRects().length === 0) continue;
+              const cs = getComputedStyle(el);
+              used.add(key(cs.fontFamily, cs.fontWeight, cs.fontStyle));
+            }
+            const bySource = new Map();
+            for (const sheet of document.styleSheets)
+              for (const rule of sheet.cssRules)
+                if (rule instanceof CSSFontFaceRule) {
+                  const url = new URL(rule.style.getPropertyValue("src").match(/url\(["']?([^"')]+)/)[1], location.href).href;
+                  bySource.set(url, key(rule.style.getPropertyValue("font-family"), rule.style.getPropertyValue("font-weight"),
+                                        rule.style.getPropertyValue("font-style")));
+                }
+            const preloaded = [...document.querySelectorAll("link[rel=preload][as=font]")].map((l) => bySource.get(l.href));
+            return [[...used].sort(), preloaded.sort(), bySource.size];""")
+        self.assertEqual(preloaded, used)
+        self.assertLess(len(preloaded), faces)  # the start panel's faces only: here, regular and bold
+        harness.wait(lambda: self.driver.execute_script(
+            "return [...document.fonts].every((f) => f.status === 'loaded')"), what="every face to be loaded")
+
+    def test_first_press_is_applied_as_full_screen_begins(self):
+        """Full screen is asked for on the first press; the press itself must still count."""
+        p = self.page()
+        self.assertFalse(self.full_screen())
+        self.first_press(p, "CmdEnglish")
+        harness.wait(self.full_screen, what="full screen")
+        self.assertEqual((p.state("Frame3")["visible"], p.caption("controlla")), (False, "Check"))
+        self.assertEqual(p.errors(), [])
+
+    def first_press(self, page, name):
+        page.click(name)
+
+    def test_first_touch_tap_is_applied_as_full_screen_begins(self):
+        """A tablet's first tap (touch emulated): full screen begins, and the tap counts."""
+        p = self.page()
+        cdp = self.driver.execute_cdp_cmd
+        cdp("Emulation.setDeviceMetricsOverride", {"width": 1024, "height": 768, "deviceScaleFactor": 1, "mobile": True})
+        cdp("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        try:
+            x, y = p.centre(p.element("CmdEnglish"))
+            cdp("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+            cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+            harness.wait(self.full_screen, what="full screen")
+            self.assertEqual((p.state("Frame3")["visible"], p.caption("controlla")), (False, "Check"))
+        finally:
+            cdp("Emulation.setTouchEmulationEnabled", {"enabled": False})
+            cdp("Emulation.clearDeviceMetricsOverride", {})
 
     def test_manifest_offers_the_icons_for_a_home_screen(self):
         self.page()
@@ -279,6 +351,35 @@ class Browser(unittest.TestCase):
             f = size // 32
             self.assertEqual((w, h), (size, size))
             self.assertTrue(all(big[y][x] == small[y // f][x // f] for y in range(size) for x in range(size)))
+
+
+class WebKit(Browser):
+    """The page in WebKit, as Safari on an iPad shows it: every test of Chromium's
+    but those that need its DevTools protocol (or no browser at all)."""
+    start_browser = staticmethod(harness.webkit)
+    test_accessibility_tree_names_every_control = None
+    test_first_touch_tap_is_applied_as_full_screen_begins = None
+    test_manifest_offers_the_icons_for_a_home_screen = None
+    test_icons_are_the_window_icon_scaled_by_whole_pixels = None
+
+    def first_press(self, page, name):
+        """A real press of the X pointer, held as a child holds it: WebKit takes its toolbar
+        away as it goes full screen, and the page moves under a pointer that stays still."""
+        d = self.driver
+        x, y = page.centre(page.element(name))
+        d.execute_script("window.screenOffset = null; addEventListener('pointermove', (e) => {"
+                         " screenOffset = [e.screenX - e.clientX, e.screenY - e.clientY]; }, {once: true})")
+        harness.xdotool("mousemove", x, y + 1)  # the page is somewhere below the browser's toolbar
+        harness.xdotool("mousemove", x, y)
+        harness.wait(lambda: d.execute_script("return screenOffset !== null"), what="the pointer over the page")
+        dx, dy = d.execute_script("return screenOffset")
+        harness.xdotool("mousemove", x + dx, y + dy)
+        harness.xdotool("mousedown", 1)
+        try:  # held until the page is in full screen, or for a second
+            harness.wait(self.full_screen, timeout=1, what="full screen")
+        except AssertionError:
+            pass
+        harness.xdotool("mouseup", 1)
 
 
 def read_png_size(path):
@@ -323,4 +424,19 @@ class BrowserAlone(unittest.TestCase):
 
 if __name__ == "__main__":
     ARGS = harness.arguments()
+    # Selenium 4.8 warns of its own WebKitGTK driver's arguments.
+    warnings.filterwarnings("ignore", category=DeprecationWarning, module="selenium")
+    if ARGS.engine == "webkit":
+        missing = harness.webkit_missing()
+        if missing:
+            print(f"browser tests in WebKit skipped: {missing}")
+            sys.exit(77)
+        # In a session bus of its own (MiniBrowser and what it starts end with it), on an X display of its own.
+        if os.environ.get("SOTTRAZIONE_OWN_BUS") != "1":
+            os.environ["SOTTRAZIONE_OWN_BUS"] = "1"
+            os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable] + sys.argv)
+        atexit.register(harness.Display().stop)
+        del Browser, BrowserAlone  # only WebKit's tests are collected
+    else:
+        del WebKit
     harness.run_tests()

@@ -23,11 +23,17 @@ CHROMIUM_FLAGS = [
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
     "--window-size=1024,768", "--lang=it",
 ]
+WEBKIT_DRIVER = "/usr/bin/WebKitWebDriver"
+MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
+XVFB = "/usr/bin/Xvfb"
+XDOTOOL = "/usr/bin/xdotool"
+XCLIP = "/usr/bin/xclip"
 
 try:
     from selenium import webdriver
     from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.actions.action_builder import ActionBuilder
     from selenium.webdriver.common.keys import Keys
     from selenium.webdriver.support.ui import WebDriverWait
 except ImportError as e:  # pragma: no cover
@@ -98,6 +104,98 @@ def chromium(extra_flags=(), without_webassembly=False, wait_for_load=True):
 def quit_chromium(driver):
     driver.quit()
     shutil.rmtree(driver.profile, ignore_errors=True)
+
+
+def engine(driver):
+    return "webkit" if isinstance(driver, webdriver.WebKitGTK) else "chromium"
+
+
+def webkit_missing():
+    """What WebKit's tests lack on this machine, or None."""
+    for path in (WEBKIT_DRIVER, MINIBROWSER, XVFB, XDOTOOL, XCLIP, shutil.which("dbus-run-session") or "dbus-run-session"):
+        if not os.access(path, os.X_OK):
+            return f"{path} is missing; run scripts/install-deps (webkit2gtk-driver, xvfb, xdotool, xclip, dbus)"
+    return None
+
+
+class Display:
+    """An Xvfb of the test's own (1024x768, no window manager), set as DISPLAY."""
+
+    def __init__(self):
+        read, write = os.pipe()
+        self.server = subprocess.Popen([XVFB, "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                                       pass_fds=(write,), stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as f:
+            number = f.readline().strip()
+        if not number:
+            raise SystemExit("browser tests: Xvfb did not start")
+        os.environ["DISPLAY"] = ":" + number
+
+    def stop(self):
+        if self.server.poll() is None:
+            self.server.terminate()
+            self.server.wait(10)
+
+
+def webkit():
+    """A fresh WebKit (Safari's engine: WebKitGTK's MiniBrowser under automation,
+    driven through WebKitWebDriver) on the test's own display."""
+    # WebKitGTK puts its web processes in a bubblewrap sandbox; where namespaces are
+    # refused (some containers) it could not start a page at all: only our own page
+    # on 127.0.0.1 is loaded, so there it goes without.
+    if subprocess.run(["bwrap", "--unshare-all", "--ro-bind", "/", "/", "true"], capture_output=True).returncode != 0:
+        print("browser tests: bubblewrap cannot make namespaces here; WebKit runs its pages unsandboxed")
+        os.environ["WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS"] = "1"
+    options = webdriver.WebKitGTKOptions()
+    options.binary_location = MINIBROWSER
+    options.add_argument("--automation")
+    driver = webdriver.WebKitGTK(executable_path=WEBKIT_DRIVER, options=options)
+    driver.clipboard_owner = None  # xclip serving the text a test pastes
+    return driver
+
+
+def quit_browser(driver):
+    if engine(driver) == "chromium":
+        quit_chromium(driver)
+        return
+    own_clipboard(driver, None)
+    driver.quit()
+
+
+def own_clipboard(driver, text):
+    """Puts text on the X clipboard (None: lets it go), served by an xclip of the test's own."""
+    if driver.clipboard_owner is not None:
+        driver.clipboard_owner.terminate()
+        driver.clipboard_owner.wait(10)
+        driver.clipboard_owner = None
+    if text is None:
+        return
+    owner = subprocess.Popen([XCLIP, "-quiet", "-selection", "clipboard", "-i"], stdin=subprocess.PIPE,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    owner.stdin.write(text.encode())
+    owner.stdin.close()
+    driver.clipboard_owner = owner
+    wait(lambda: x_clipboard() == text, what="the X clipboard to hold the text")
+
+
+def x_clipboard():
+    done = subprocess.run([XCLIP, "-o", "-selection", "clipboard"], capture_output=True, timeout=10)
+    return done.stdout.decode() if done.returncode == 0 else None
+
+
+def xdotool(*args):
+    subprocess.run([XDOTOOL] + [str(a) for a in args], check=True, timeout=10)
+
+
+# The page's uncaught errors and console errors, kept where a test reads them.
+COLLECT_ERRORS = r"""
+window.pageErrors = [];
+window.addEventListener("error", (e) => pageErrors.push(String(e.message)));
+window.addEventListener("unhandledrejection", (e) => pageErrors.push(String(e.reason)));
+const consoleError = console.error;
+console.error = (...args) => { pageErrors.push(args.map(String).join(" ")); consoleError.apply(console, args); };
+"""
 
 
 # What every control shows, read from the window through the page's test hook,
@@ -188,7 +286,17 @@ class Page:
         return found[0]
 
     def click(self, name):
-        ActionChains(self.driver).move_to_element(self.element(name)).click().perform()
+        """A press and release at the middle of the control's element, in the page's coordinates
+        (WebKit's driver refuses element clicks it finds not interactable)."""
+        x, y = self.centre(self.element(name))
+        action = ActionBuilder(self.driver)
+        action.pointer_action.move_to_location(x, y).click()
+        action.perform()
+
+    def centre(self, element):
+        return self.driver.execute_script(
+            "const r = arguments[0].getBoundingClientRect(); return [Math.floor(r.x + r.width / 2), Math.floor(r.y + r.height / 2)]",
+            element)
 
     def keys(self, *keys):
         ActionChains(self.driver).send_keys(*keys).perform()
@@ -197,12 +305,20 @@ class Page:
         ActionChains(self.driver).key_down(modifier).send_keys(key).key_up(modifier).perform()
 
     def commit(self, text):
-        """Text committed by an input method, as a composition that ends."""
+        """Text committed by an input method, as a composition that ends. WebKit's driver has
+        no input method: there the text comes as typed text (the page takes both as a commit)."""
+        if engine(self.driver) == "webkit":
+            self.keys(text)
+            return
         self.driver.execute_cdp_cmd("Input.imeSetComposition", {"text": text, "selectionStart": len(text), "selectionEnd": len(text)})
         self.driver.execute_cdp_cmd("Input.insertText", {"text": text})
 
     def paste(self, text):
         """Text put on the clipboard, then pasted with Ctrl+V."""
+        if engine(self.driver) == "webkit":
+            own_clipboard(self.driver, text)
+            self.chord(Keys.CONTROL, "v")
+            return
         self.grant_clipboard()
         self.driver.execute_async_script(
             "const done = arguments[1]; navigator.clipboard.writeText(arguments[0]).then(() => done(true), (e) => done(String(e)))",
@@ -210,6 +326,8 @@ class Page:
         self.chord(Keys.CONTROL, "v")
 
     def clipboard(self):
+        if engine(self.driver) == "webkit":
+            return x_clipboard()
         self.grant_clipboard()
         return self.driver.execute_async_script(
             "const done = arguments[0]; navigator.clipboard.readText().then(done, (e) => done('error: ' + e))")
@@ -267,7 +385,14 @@ class Page:
     def text(self, name):
         return self.element(name).get_property("value")
 
+    def keep_errors(self):
+        """WebKit's driver has no browser log to read: the page's errors are kept from here on."""
+        if engine(self.driver) == "webkit":
+            self.driver.execute_script(COLLECT_ERRORS)
+
     def errors(self):
+        if engine(self.driver) == "webkit":
+            return self.driver.execute_script("return window.pageErrors")
         return [e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
 
 
@@ -312,11 +437,12 @@ def wait(condition, timeout=10, what="a condition"):
 
 
 def arguments():
-    """--site, --source, --work of a browser test program; the rest is unittest's."""
+    """--site, --source, --work and --engine of a browser test program; the rest is unittest's."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", required=True)
     parser.add_argument("--source", required=True)
     parser.add_argument("--work", required=True)
+    parser.add_argument("--engine", choices=("chromium", "webkit"), default="chromium")
     args, arguments.rest = parser.parse_known_args()
     os.makedirs(args.work, exist_ok=True)
     return args

@@ -48,6 +48,7 @@ class Element {
   append(...nodes) { this.children.push(...nodes); }
   get firstChild() { return this.children[0] || null; }
   set textContent(t) { this.children = t === "" ? [] : [new Text(t)]; }
+  get textContent() { return this.children.map((c) => (c instanceof Text ? c.text : c.textContent)).join(""); }
   setSelectionRange() {}
   querySelector(selector) { // ".name" only
     for (const c of this.children) {
@@ -99,5 +100,29 @@ require(path.resolve(moduleJs))().then((Module) => {
   replace('<div id="menubar" role="menubar" hidden></div>', `<div id="menubar" role="menubar">\n${inner(menubar)}\n</div>`);
   const clientStyle = Object.entries(client.style).map(([k, v]) => `${kebab(k)}: ${v}`).join("; ");
   replace('<div id="client" hidden></div>', `<div id="client" style="${escapeAttr(clientStyle)}">\n${inner(client)}\n</div>`);
+
+  // The page asks at once for the font faces this first screen draws text in,
+  // and for no other: a face only hidden controls use would be fetched and
+  // decoded before the first paint for nothing (view.js asks for the rest
+  // once the first screen is drawn).
+  const form = core.form();
+  const shows = (i) => {
+    const r = drawing.rows[i], st = core.state(i);
+    return st.visible && (r.container < 0 || shows(r.container));
+  };
+  const used = new Set();
+  if (form.menu.length > 0) used.add(`${form.defaultFamily}|400|normal`);
+  drawing.rows.forEach((r, i) => {
+    if (r.kind === "Timer" || r.kind === "MenuEntry" || r.kind === "Picture" || !shows(i)) return;
+    const st = core.state(i);
+    if ((r.kind === "TextBox" ? st.text : st.caption) === "") return;
+    used.add(`${r.family !== null ? r.family : form.defaultFamily}|${r.bold ? 700 : 400}|${r.italic ? "italic" : "normal"}`);
+  });
+  const preloads = [];
+  for (const m of page.matchAll(/@font-face \{ font-family: "([^"]+)"; font-weight: (\d+); font-style: (\w+); src: url\("([^"]+)"\)/g))
+    if (used.has(`${m[1]}|${m[2]}|${m[3]}`))
+      preloads.push(`<link rel="preload" href="${escapeAttr(m[4])}" as="font" type="font/woff2" crossorigin>\n`);
+  if (preloads.length === 0) throw new Error("no font face of the page is used by its first screen");
+  replace("<!-- fonts -->\n", preloads.join(""));
   fs.writeFileSync(indexHtml, page);
 });
