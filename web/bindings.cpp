@@ -174,6 +174,8 @@ public:
         return box ? narration_->description(*box) : std::string();
     }
     std::string clock() const { return narration_->clock(); }
+    // The chosen language's code ("it", "fr", "en", "es"), or "" before one is chosen.
+    std::string language() const { return core_->languageCode(); }
     bool unloaded() const { return core_->unloaded(); }
     int width() const { return core_->Width(); }
     int height() const { return core_->Height(); }
@@ -249,6 +251,7 @@ EMSCRIPTEN_BINDINGS(sottrazione_web)
         .function("narration", &WebWindow::narration)
         .function("description", &WebWindow::description)
         .function("clock", &WebWindow::clock)
+        .function("language", &WebWindow::language)
         .function("unloaded", &WebWindow::unloaded)
         .function("width", &WebWindow::width)
         .function("height", &WebWindow::height)

@@ -64,12 +64,15 @@ function drawWindow(doc, core, client, menubar) {
         el.className = "c label" + (r.autoSize ? " auto" : "");
         break;
       case "Picture":
-        // The arrow, written from the window's own pixels at build time (tools/icons.js).
-        el = doc.createElement("img");
-        el.className = "c";
-        el.setAttribute("src", "icons/arrow.png");
-        el.setAttribute("alt", ARROW_NAME);
-        el.setAttribute("draggable", "false");
+        // The arrow, written from the window's own pixels at build time
+        // (tools/icons.js), drawn as the element's background. Not an <img>:
+        // Chromium takes an alt text without letters for no name and has the
+        // image read as "Unlabeled image"; a role="img" with its aria-label is
+        // read by its name, as the desktop's arrow is ("← image").
+        el = doc.createElement("div");
+        el.className = "c picture";
+        el.setAttribute("role", "img");
+        el.setAttribute("aria-label", ARROW_NAME);
         break;
       default:
         return null; // the timer and the menu entries are not drawn here
@@ -245,6 +248,7 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
       }
       if (drawing.hasUnmeasured()) drawing.measureOptions();
       describeBoxes();
+      showLanguage();
       const f = core.focus();
       const el = f >= 0 ? elements[f] : null;
       if (el && document.activeElement !== el) el.focus({ preventScroll: true });
@@ -258,22 +262,49 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
   // For screen readers (the window's narration): after each input, what
   // appeared is put in the live region, and nothing when nothing did; each
   // number box is described by its subtraction before the focus reaches it.
+  //
+  // Orca 43 drops a live-region text equal to the last one it queued, however
+  // long ago, even from another region or after the region was emptied (its
+  // log: "Event is believed to be duplicate message"). A line that repeats
+  // the last one therefore ends in a no-break space, every other time: the
+  // text differs for Orca, which strips the blank before speaking it.
+  let lastLine = "";
   function say(text) {
     if (text === "") {
       announcer.replaceChildren();
       return;
     }
     const line = document.createElement("p");
-    line.textContent = text; // a new node: said again even when the words repeat
+    line.textContent = text === lastLine ? text + "\u00a0" : text;
+    lastLine = line.textContent;
     announcer.replaceChildren(line);
   }
 
+  // Chromium reports a changed description of the focused control after its
+  // focus, even when the description was set first, and Orca speaks both; the
+  // live region says the new subtraction as well. So a box is described only
+  // while it has not the focus, or when its description has not changed since
+  // it took it: the box that takes the focus with a new subtraction is
+  // described once the focus leaves it.
   const descriptions = new Map(); // box index -> its description element
   function describeBoxes() {
+    const f = core.focus();
     for (const [i, d] of descriptions) {
       const text = core.description(i);
+      const box = elements[i];
+      if (i !== f) {
+        if (box.getAttribute("aria-describedby") !== d.id) box.setAttribute("aria-describedby", d.id);
+      }
+      else if (d.textContent !== text) box.removeAttribute("aria-describedby");
       if (d.textContent !== text) d.textContent = text;
     }
+  }
+
+  // The page's language is the one chosen in the window (it stays the first
+  // screen's until one is).
+  function showLanguage() {
+    const lang = core.language();
+    if (lang && document.documentElement.lang !== lang) document.documentElement.lang = lang;
   }
 
   // One input: the window acts, then the page shows what moved.

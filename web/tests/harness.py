@@ -118,7 +118,8 @@ for (const c of sottrazione.states()) {
 for (const c of sottrazione.states())
   if (c.kind === "TextBox")
     rows.push("(described) " + c.name + "\t" + esc(document.getElementById("d-" + c.name).textContent));
-rows.push("(spoken)\t" + esc(document.getElementById("announce").textContent));
+// (a line that repeats the last one ends in a no-break space, which Orca does not read)
+rows.push("(spoken)\t" + esc(document.getElementById("announce").textContent.replace(/\u00a0$/, "")));
 const f = sottrazione.focus();
 if (f && document.activeElement !== document.getElementById("c-" + f))
   wrong.push(["focus", document.activeElement && document.activeElement.id, f]);
