@@ -43,14 +43,13 @@ void sottrazione::Text3_Change()
 void refuseFullStops(const std::string& copy, const std::function<void()>& refuse)
 {
     constexpr int limit = 1;
-    const int length = forms::utf8Length(copy);
+    const std::u32string characters = forms::utf8Decode(copy);
+    const int length = static_cast<int>(characters.size());
     // Until the first refusal nothing else runs, so the copy stays as it is:
     // one pass over it finds the position where the count reaches the limit.
     int stops = 0, pos = 0;
-    for (std::size_t i = 0; i < copy.size() && stops < limit; ++i) {
-        if ((static_cast<unsigned char>(copy[i]) & 0xC0) == 0x80)
-            continue; // inside a character
-        if (copy[i] == '.')
+    for (std::size_t i = 0; i < characters.size() && stops < limit; ++i) {
+        if (characters[i] == U'.')
             ++stops;
         ++pos;
     }

@@ -62,7 +62,6 @@ std::string sottrazione::languageCode() const
 
 // ---- Fill routines ---------------------------------------------------------
 // Each fills the slots, shows the date and the time of day, then the captions.
-// The Spanish one sets the time of day at once as the others do.
 
 void applyLanguage(sottrazione& w, Lingua l)
 {
@@ -87,8 +86,9 @@ void sottrazione::assegnaInizio()
 }
 
 // ---- The eight handlers ----------------------------------------------------
-// The elapsed time and the counters go back to zero before the fill routine
-// or after textInabili; nothing in between reads them.
+// Each resets the elapsed time and the counters, some before the fill routine
+// and some after textInabili; nothing in between reads them, so both orders
+// end the same.
 
 void sottrazione::languageChosen(void (sottrazione::*fill)(), bool resetFirst)
 {

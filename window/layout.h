@@ -4,15 +4,13 @@
 // twips, colours, font, caption or text, and how it starts; the tab order and
 // the menu bar. Labels are drawn beneath every windowed control of their
 // container whatever their row.
-#include "window/controls.h"
+#include "forms/controls.h"
 
 #include <string>
 #include <vector>
 
-namespace forms {
-
-const std::vector<LayoutRow>& layoutRows();
-const LayoutRow* layoutRow(const std::string& name);
+const std::vector<forms::LayoutRow>& layoutRows();
+const forms::LayoutRow* layoutRow(const std::string& name);
 
 const char* windowCaption();
 constexpr int builtClientWidth = 4680;
@@ -22,9 +20,8 @@ const char* defaultFontFamily();
 
 // The order in which Tab visits the controls that can take the focus.
 const std::vector<std::string>& tabOrderNames();
-const std::vector<MenuRow>& menuRows(); // top-level entries, left to right
+const std::vector<forms::MenuRow>& menuRows(); // top-level entries, left to right
 
 // All of the above, as the window is built from it.
-const Form& sottrazioneForm();
+const forms::Form& sottrazioneForm();
 
-} // namespace forms

@@ -1,7 +1,5 @@
 #include "window/pictures.h"
 
-namespace forms {
-
 namespace {
 
 // The standard 16-colour palette, by the letters the pictures use.
@@ -123,16 +121,6 @@ const PixelArt iconSmall{16, 16, {
     "................",
 }, palette16};
 
-PixelArt monochrome(const PixelArt& art)
-{
-    PixelArt mono{art.width, art.height, art.rows, {{'K', 0x000000}, {'W', 0xFFFFFF}}};
-    for (auto& row : mono.rows)
-        for (char& c : row)
-            if (c != '.' && c != 'W')
-                c = 'K';
-    return mono;
-}
-
 } // namespace
 
 std::uint32_t PixelArt::colourOf(char c) const
@@ -147,10 +135,13 @@ const PixelArt& arrow32() { return arrowBig; }
 const PixelArt& arrow16() { return arrowSmall; }
 const PixelArt& icon32() { return iconBig; }
 const PixelArt& icon16() { return iconSmall; }
-const PixelArt& icon32mono()
+
+const PixelArt* pictureNamed(const std::string& name)
 {
-    static const PixelArt mono = monochrome(iconBig);
-    return mono;
+    return name == "arrow" ? &arrowBig : name == "icon" ? &iconBig : nullptr;
 }
 
-} // namespace forms
+std::string pictureOf(const std::string& control)
+{
+    return control.rfind("Picture1(", 0) == 0 ? "arrow" : "";
+}

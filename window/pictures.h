@@ -6,8 +6,6 @@
 #include <utility>
 #include <vector>
 
-namespace forms {
-
 // A picture as rows of characters, one a pixel; '.' is transparent.
 struct PixelArt {
     int width, height;
@@ -19,9 +17,12 @@ struct PixelArt {
 // The arrow beside each number box, 32 x 32 (shown) and 16 x 16.
 const PixelArt& arrow32();
 const PixelArt& arrow16();
-// The program's icon: 32 x 32 and 16 x 16 in 16 colours, 32 x 32 in two.
+// The program's icon: 32 x 32 and 16 x 16 in 16 colours.
 const PixelArt& icon32();
 const PixelArt& icon16();
-const PixelArt& icon32mono();
 
-} // namespace forms
+// The pictures by name, as a page asks for them ("arrow", "icon"), or nullptr.
+const PixelArt* pictureNamed(const std::string& name);
+// The name of the picture a control of the window shows ("arrow" for each of
+// the three arrows), or "" for a control that shows none.
+std::string pictureOf(const std::string& control);

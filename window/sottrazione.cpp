@@ -2,7 +2,7 @@
 
 #include "window/layout.h"
 
-sottrazione::sottrazione(Environment env) : forms::Window(forms::sottrazioneForm()), env_(std::move(env))
+sottrazione::sottrazione(Environment env) : forms::Window(sottrazioneForm()), env_(std::move(env))
 {
     Load = [this] { Form_Load(); };
     esci.Click = [this] { esci_Click(); };

@@ -2,7 +2,7 @@
 // The window of the subtraction drill: its controls, its state, its text
 // slots, and every handler and routine. The handlers and routines of each
 // part of the program are defined in that part's folder.
-#include "window/controls.h"
+#include "forms/controls.h"
 #include "window/environment.h"
 #include "window/helpers.h"
 
@@ -15,42 +15,42 @@ public:
     explicit sottrazione(Environment env = Environment::standard());
 
     // Controls, in stacking order within each container (the first on top).
-    forms::Frame Frame3{*this, "Frame3"};
-    forms::CommandButton cmdItaliano{*this, "cmdItaliano"};
+    forms::Frame Frame3{*this, "Frame3"}; // the language panel, blue, over the whole start screen
+    forms::CommandButton cmdItaliano{*this, "cmdItaliano"}; // its four language buttons
     forms::CommandButton CmdFrançais{*this, "CmdFrançais"};
     forms::CommandButton CmdEnglish{*this, "CmdEnglish"};
     forms::CommandButton CmdEspañol{*this, "CmdEspañol"};
-    forms::CommandButton esci{*this, "esci"};
-    forms::Timer Timer1{*this, "Timer1"};
-    forms::Frame Frame2{*this, "Frame2"};
-    forms::OptionButton computer{*this, "computer"};
-    forms::OptionButton sceltamia{*this, "sceltamia"};
-    forms::CommandButton Azzera{*this, "Azzera"};
-    forms::Picture Picture1_2{*this, "Picture1(2)"};
+    forms::CommandButton esci{*this, "esci"}; // "ESCI": ends the program
+    forms::Timer Timer1{*this, "Timer1"}; // the one-second clock
+    forms::Frame Frame2{*this, "Frame2"}; // the choice of mode: the child sets the numbers, or the computer
+    forms::OptionButton computer{*this, "computer"}; // the computer sets them
+    forms::OptionButton sceltamia{*this, "sceltamia"}; // the child sets them
+    forms::CommandButton Azzera{*this, "Azzera"}; // back to the choice of mode, counters and time reset
+    forms::Picture Picture1_2{*this, "Picture1(2)"}; // the arrows beside the three number boxes
     forms::Picture Picture1_1{*this, "Picture1(1)"};
     forms::Picture Picture1_0{*this, "Picture1(0)"};
-    forms::CommandButton esegui{*this, "esegui"};
-    forms::CommandButton controlla{*this, "controlla"};
-    forms::CommandButton pulisci{*this, "pulisci"};
-    forms::TextBox Text3{*this, "Text3"};
-    forms::TextBox Text2{*this, "Text2"};
-    forms::TextBox Text1{*this, "Text1"};
-    forms::Frame Frame1{*this, "Frame1"};
-    forms::OptionButton Option3{*this, "Option3"};
-    forms::OptionButton Option2{*this, "Option2"};
-    forms::OptionButton Option1{*this, "Option1"};
-    forms::Label oraggiornata{*this, "oraggiornata"};
-    forms::Label ora{*this, "ora"};
-    forms::Label giorno{*this, "giorno"};
-    forms::Label Label5{*this, "Label5"};
-    forms::Label messGiusto{*this, "messGiusto"};
-    forms::Label domande{*this, "domande"};
-    forms::Label errori{*this, "errori"};
-    forms::Label messaggio{*this, "messaggio"};
-    forms::Label Label4{*this, "Label4"};
-    forms::Label risultato{*this, "risultato"};
-    forms::Label secondoaddendo{*this, "secondoaddendo"};
-    forms::Label primoaddendo{*this, "primoaddendo"};
+    forms::CommandButton esegui{*this, "esegui"}; // shows the result
+    forms::CommandButton controlla{*this, "controlla"}; // checks the answer
+    forms::CommandButton pulisci{*this, "pulisci"}; // clears the boxes for a new exercise
+    forms::TextBox Text3{*this, "Text3"}; // the answer box, units digit first
+    forms::TextBox Text2{*this, "Text2"}; // the second number
+    forms::TextBox Text1{*this, "Text1"}; // the first number
+    forms::Frame Frame1{*this, "Frame1"}; // the ranges the computer draws from
+    forms::OptionButton Option3{*this, "Option3"}; // within 1000
+    forms::OptionButton Option2{*this, "Option2"}; // within 20
+    forms::OptionButton Option1{*this, "Option1"}; // within 10
+    forms::Label oraggiornata{*this, "oraggiornata"}; // how long the child has worked
+    forms::Label ora{*this, "ora"}; // the time of day
+    forms::Label giorno{*this, "giorno"}; // the date
+    forms::Label Label5{*this, "Label5"}; // the instructions line
+    forms::Label messGiusto{*this, "messGiusto"}; // the line about a right answer
+    forms::Label domande{*this, "domande"}; // questions asked
+    forms::Label errori{*this, "errori"}; // mistakes made
+    forms::Label messaggio{*this, "messaggio"}; // remarks, a wrong answer, the result
+    forms::Label Label4{*this, "Label4"}; // the title
+    forms::Label risultato{*this, "risultato"}; // the prompt beside the answer box
+    forms::Label secondoaddendo{*this, "secondoaddendo"}; // the prompt beside the second number
+    forms::Label primoaddendo{*this, "primoaddendo"}; // the prompt beside the first number
     // The menu bar, left to right.
     forms::MenuEntry italiano{*this, "italiano"};
     forms::MenuEntry English{*this, "English"};

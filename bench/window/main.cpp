@@ -64,11 +64,11 @@ Rect px(const forms::LayoutRow& r)
 PanelShape panelShape()
 {
     PanelShape shape;
-    const forms::LayoutRow* frame = forms::layoutRow("Frame3");
+    const forms::LayoutRow* frame = layoutRow("Frame3");
     shape.panel = px(*frame);
     shape.colour = static_cast<std::uint32_t>(frame->background);
     for (const char* name : {"cmdItaliano", "CmdFrançais", "CmdEnglish", "CmdEspañol"})
-        shape.buttons.push_back(px(*forms::layoutRow(name)));
+        shape.buttons.push_back(px(*layoutRow(name)));
     return shape;
 }
 
@@ -77,8 +77,8 @@ PanelShape panelShape()
 // three times its built height.
 std::vector<Rect> tickLabels()
 {
-    Rect ora = px(*forms::layoutRow("ora"));
-    Rect elapsed = px(*forms::layoutRow("oraggiornata"));
+    Rect ora = px(*layoutRow("ora"));
+    Rect elapsed = px(*layoutRow("oraggiornata"));
     elapsed.w = 4096;
     elapsed.h *= 3;
     return {ora, elapsed};
@@ -234,7 +234,7 @@ int main(int argc, char** argv)
 
     const PanelShape shape = panelShape();
     // The floor gets the same panel and puts its clock where the drill's is.
-    const Rect clock = px(*forms::layoutRow("ora"));
+    const Rect clock = px(*layoutRow("ora"));
     std::vector<std::string> floorArgs = {floor.string(), "--panel=" + rectArg(shape.panel)};
     for (const Rect& b : shape.buttons)
         floorArgs.push_back("--button=" + rectArg(b));

@@ -81,7 +81,7 @@ void checkPlaces(Screen& s)
         } else {
             EXPECT_EQ(w->size(), QSize(px(r.width), px(r.height)));
         }
-        const double points = r.font.points > 0 ? r.font.points : forms::defaultFontPoints;
+        const double points = r.font.points > 0 ? r.font.points : defaultFontPoints;
         EXPECT_EQ(w->font().pixelSize(), std::lround(points * 4 / 3));
         EXPECT_EQ(w->font().bold(), r.font.bold);
         EXPECT_EQ(w->font().italic(), r.font.italic);
@@ -103,7 +103,7 @@ void checkColours(Screen& s)
         const forms::LayoutRow& r = c->row();
         if (c->kind() == forms::Kind::Picture) {
             const QImage img = ownPixels(w, {});
-            const forms::PixelArt& art = forms::arrow32();
+            const PixelArt& art = arrow32();
             ASSERT_EQ(img.size(), QSize(art.width, art.height));
             int wrong = 0;
             for (int y = 0; y < art.height; ++y)

@@ -37,7 +37,7 @@ const char* flag(bool b) { return b ? "true" : "false"; }
 int main()
 {
     std::printf("{\"rows\": [\n");
-    const auto& rows = forms::layoutRows();
+    const auto& rows = layoutRows();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const forms::LayoutRow& r = rows[i];
         std::printf("  {\"name\": %s, \"kind\": \"%s\", \"container\": %s, \"left\": %d, \"top\": %d, "
@@ -49,15 +49,15 @@ int main()
                     i + 1 < rows.size() ? "," : "");
     }
     std::printf("],\n\"twipsPerPixel\": %d,\n\"tabOrder\": [", forms::twipsPerPixel);
-    const auto& tab = forms::tabOrderNames();
+    const auto& tab = tabOrderNames();
     for (std::size_t i = 0; i < tab.size(); ++i)
         std::printf("%s%s", quoted(tab[i].c_str()).c_str(), i + 1 < tab.size() ? ", " : "");
     std::printf("],\n\"menu\": [");
-    const auto& menu = forms::menuRows();
+    const auto& menu = menuRows();
     for (std::size_t i = 0; i < menu.size(); ++i)
         std::printf("{\"name\": %s, \"caption\": %s}%s", quoted(menu[i].name).c_str(),
                     quoted(menu[i].caption).c_str(), i + 1 < menu.size() ? ", " : "");
-    const forms::PixelArt& arrow = forms::arrow32();
+    const PixelArt& arrow = arrow32();
     std::printf("],\n\"arrow\": {\"width\": %d, \"height\": %d, \"rows\": [\n", arrow.width, arrow.height);
     for (std::size_t i = 0; i < arrow.rows.size(); ++i)
         std::printf("  %s%s\n", quoted(arrow.rows[i].c_str()).c_str(), i + 1 < arrow.rows.size() ? "," : "");

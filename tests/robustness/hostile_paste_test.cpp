@@ -17,6 +17,7 @@ namespace {
 struct Paste {
     const char* name;
     std::string text;
+    const char* mended = nullptr; // what a box holds of it, where that differs
 };
 
 const std::vector<Paste>& pastes()
@@ -30,7 +31,10 @@ const std::vector<Paste>& pastes()
             {"Cyrillic, Arabic and CJK", "\xd0\xb6\xd0\xb4 \xd8\xa3\xd9\xa3 \xe4\xb8\x89"},
             {"emoji", "\xf0\x9f\x98\x80\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb"},
             {"right-to-left marks", "\xe2\x80\x8f" "12\xe2\x80\xae" "3"},
-            {"malformed UTF-8", "\xff\x80\x80\xc3\xe2\x82\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80"},
+            // One U+FFFD for each malformed sequence: a stray byte, a cut
+            // sequence, an overlong form, an encoded surrogate, past U+10FFFF.
+            {"malformed UTF-8", "\xff\x80\x80\xc3\xe2\x82\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80",
+             "\ufffd\ufffd\ufffd\ufffd\ufffd\ufffd\ufffd\ufffd"},
             {"a decimal number", "12.5"},
         };
         return p;
@@ -110,7 +114,7 @@ TEST(HostilePaste, JudgedByTheLastKeyAndBoundedByTheLengthRules)
                 if (!keeps) {
                     EXPECT_EQ(box.Text(), "");
                 } else {
-                    EXPECT_EQ(box.Text(), paste.text);
+                    EXPECT_EQ(box.Text(), paste.mended ? paste.mended : paste.text);
                     EXPECT_EQ(box.Enabled(), box.length() <= target.maxLengthEnabled);
                 }
 
@@ -197,7 +201,7 @@ TEST(HostilePaste, FullStopsRefuseFromTheFirstOneToTheEnd)
     } rows[] = {
         {"", false, 0},          {"123", false, 0},     {".", false, 1},          {"1.2.3", false, 4},
         {"\xc3\xa9.x", false, 2}, {"12345.", false, 1},  {"1.234", true, 4},      {"..", true, 2},
-        {"\x80.", false, 1}, // a stray continuation byte is no character
+        {"\x80.", false, 1}, // a stray continuation byte reads as one U+FFFD
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.copy);

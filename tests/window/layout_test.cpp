@@ -22,7 +22,7 @@ struct Rect {
 
 const LayoutRow& rowOf(const std::string& name)
 {
-    const LayoutRow* r = forms::layoutRow(name);
+    const LayoutRow* r = layoutRow(name);
     if (!r)
         throw std::runtime_error("no row " + name);
     return *r;
@@ -53,7 +53,7 @@ bool apart(const Rect& a, const Rect& b)
 
 int stackIndex(const std::string& name)
 {
-    const auto& rows = forms::layoutRows();
+    const auto& rows = layoutRows();
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (name == rows[i].name)
             return static_cast<int>(i);
@@ -62,7 +62,7 @@ int stackIndex(const std::string& name)
 
 TEST(Panel, IsTopmostAndCoversTheDrillArea)
 {
-    EXPECT_EQ(std::string(forms::layoutRows().front().name), "Frame3");
+    EXPECT_EQ(std::string(layoutRows().front().name), "Frame3");
     const Rect panel = rectOf("Frame3");
     EXPECT_EQ(panel.right, 8895);
     EXPECT_EQ(panel.bottom, 7575);
@@ -70,7 +70,7 @@ TEST(Panel, IsTopmostAndCoversTheDrillArea)
     std::vector<std::string> covered = {"Text1", "Text2", "Text3", "Picture1(0)", "Picture1(1)", "Picture1(2)",
                                         "pulisci", "controlla", "esegui", "Azzera", "Frame1",
                                         "Option1", "Option2", "Option3"};
-    for (const LayoutRow& r : forms::layoutRows())
+    for (const LayoutRow& r : layoutRows())
         if (r.kind == Kind::Label && std::string(r.name) != "ora" && std::string(r.name) != "giorno")
             covered.push_back(r.name);
     EXPECT_EQ(covered.size(), 14u + 10u); // every label but two
@@ -138,7 +138,7 @@ TEST(Arrows, StandBesideTheirBoxesAndShowTheWholeImage)
 
 TEST(Arrows, TheImageRowByRow)
 {
-    const forms::PixelArt& a = forms::arrow32();
+    const PixelArt& a = arrow32();
     ASSERT_EQ(a.width, 32);
     ASSERT_EQ(a.height, 32);
     ASSERT_EQ(a.rows.size(), 32u);
@@ -169,7 +169,7 @@ TEST(Arrows, TheImageRowByRow)
     EXPECT_EQ(a.colourOf('S'), 0xC0C0C0u);
     EXPECT_EQ(a.colourOf('W'), 0xFFFFFFu);
 
-    const forms::PixelArt& small = forms::arrow16();
+    const PixelArt& small = arrow16();
     EXPECT_EQ(small.width, 16);
     EXPECT_EQ(small.rows.size(), 16u);
 }
@@ -200,11 +200,11 @@ TEST(Window, CaptionMenuBarAndTabOrder)
 
     const std::vector<std::pair<std::string, std::string>> menu = {
         {"italiano", "Italiano"}, {"English", "English"}, {"francais", "Francais"}, {"Spagnolo", "Español"}};
-    ASSERT_EQ(forms::menuRows().size(), menu.size());
+    ASSERT_EQ(menuRows().size(), menu.size());
     for (std::size_t i = 0; i < menu.size(); ++i) {
         SCOPED_TRACE(menu[i].first);
-        EXPECT_EQ(forms::menuRows()[i].name, menu[i].first);
-        EXPECT_EQ(forms::menuRows()[i].caption, menu[i].second);
+        EXPECT_EQ(menuRows()[i].name, menu[i].first);
+        EXPECT_EQ(menuRows()[i].caption, menu[i].second);
         forms::Control* entry = w.find(menu[i].first);
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->kind(), Kind::MenuEntry);

@@ -57,10 +57,7 @@ void print(const sottrazione& w, Narration& narration)
     for (const forms::Control* c : w.controls())
         if (const auto* box = forms::as<forms::TextBox>(c))
             std::cout << "(described) " << c->name() << '\t' << escaped(narration.description(*box)) << '\n';
-    std::string said;
-    for (const std::string& line : narration.after())
-        said += (said.empty() ? "" : ". ") + line;
-    std::cout << "(spoken)\t" << escaped(said) << '\n';
+    std::cout << "(spoken)\t" << escaped(narration.said()) << '\n';
     std::cout << "--\n";
 }
 

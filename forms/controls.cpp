@@ -1,118 +1,85 @@
-#include "window/controls.h"
+#include "forms/controls.h"
+
+#include <utf8.h>
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace forms {
 
 // ---- Text ----------------------------------------------------------------
-
-int utf8Length(const std::string& s)
-{
-    int n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80)
-            ++n;
-    return n;
-}
-
-std::size_t utf8Offset(const std::string& s, int index)
-{
-    if (index <= 0)
-        return 0;
-    int n = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-            if (n == index)
-                return i;
-            ++n;
-        }
-    }
-    return s.size();
-}
+// UTF-8 and UTF-16 are read and written by utfcpp. A box's text is always
+// well-formed UTF-8: whatever comes in is mended first, each malformed
+// sequence becoming one U+FFFD, so one length and one decoding hold for it.
 
 namespace {
 
 constexpr char32_t replacement = 0xFFFD;
 
 bool isCharacter(char32_t cp) { return cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF); }
+bool isHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 } // namespace
 
+std::string utf8Valid(const std::string& s)
+{
+    if (utf8::is_valid(s.begin(), s.end()))
+        return s;
+    std::string out;
+    utf8::replace_invalid(s.begin(), s.end(), std::back_inserter(out), replacement);
+    return out;
+}
+
+int utf8Length(const std::string& s)
+{
+    const std::string valid = utf8Valid(s);
+    return static_cast<int>(utf8::distance(valid.begin(), valid.end()));
+}
+
+std::size_t utf8Offset(const std::string& s, int index)
+{
+    // Only well-formed text has positions (a box's always is): past the first
+    // malformed byte every position is the end.
+    const auto end = utf8::find_invalid(s.begin(), s.end());
+    auto it = s.begin();
+    for (int n = 0; n < index && it != end; ++n)
+        utf8::next(it, end);
+    return it == end ? s.size() : static_cast<std::size_t>(it - s.begin());
+}
+
 std::string utf8Encode(char32_t cp)
 {
-    if (!isCharacter(cp))
-        cp = replacement;
     std::string out;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    utf8::append(isCharacter(cp) ? cp : replacement, std::back_inserter(out));
     return out;
 }
 
 std::u32string utf8Decode(const std::string& s)
 {
+    const std::string valid = utf8Valid(s);
     std::u32string out;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        int more = 0;
-        char32_t cp = 0, least = 0;
-        if (b < 0x80) {
-            out += b;
-            ++i;
-            continue;
-        } else if (b >= 0xC2 && b <= 0xDF) {
-            more = 1, cp = b & 0x1F, least = 0x80;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            more = 2, cp = b & 0x0F, least = 0x800;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            more = 3, cp = b & 0x07, least = 0x10000;
-        } else {
-            out += replacement; // a stray continuation byte, or a lead byte no character has
-            ++i;
-            continue;
-        }
-        std::size_t j = i + 1;
-        for (; j <= i + static_cast<std::size_t>(more) && j < s.size(); ++j) {
-            const auto c = static_cast<unsigned char>(s[j]);
-            if ((c & 0xC0) != 0x80)
-                break;
-            cp = cp << 6 | (c & 0x3F);
-        }
-        const bool whole = j == i + 1 + static_cast<std::size_t>(more);
-        out += whole && cp >= least && isCharacter(cp) ? cp : replacement;
-        i = j;
-    }
+    utf8::utf8to32(valid.begin(), valid.end(), std::back_inserter(out));
     return out;
 }
 
-std::u32string utf16Decode(const std::u16string& s)
+std::string utf16ToUtf8(const std::u16string& s)
 {
-    std::u32string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const char16_t u = s[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-            out += 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+    // utfcpp converts paired surrogates only: a lone one becomes U+FFFD first.
+    std::u16string paired = s;
+    for (std::size_t i = 0; i < paired.size(); ++i) {
+        if (isHighSurrogate(paired[i]) && i + 1 < paired.size() && isLowSurrogate(paired[i + 1]))
             ++i;
-        } else {
-            out += isCharacter(u) ? static_cast<char32_t>(u) : replacement;
-        }
+        else if (isHighSurrogate(paired[i]) || isLowSurrogate(paired[i]))
+            paired[i] = static_cast<char16_t>(replacement);
     }
+    std::string out;
+    utf8::utf16to8(paired.begin(), paired.end(), std::back_inserter(out));
     return out;
 }
+
+std::u32string utf16Decode(const std::u16string& s) { return utf8Decode(utf16ToUtf8(s)); }
 
 bool printableCode(char32_t code)
 {
@@ -149,6 +116,23 @@ const LayoutRow* Form::row(const std::string& name) const
     for (const LayoutRow& r : rows)
         if (name == r.name)
             return &r;
+    return nullptr;
+}
+
+const NamingRow* Form::namingOf(const std::string& control) const
+{
+    for (const NamingRow& n : naming)
+        if (control == n.control)
+            return &n;
+    return nullptr;
+}
+
+const char* Form::standInFor(const char* family) const
+{
+    const std::string named = family ? family : defaultFont.family ? defaultFont.family : "";
+    for (const FontStandIn& f : fonts)
+        if (named == f.family)
+            return f.standIn;
     return nullptr;
 }
 
@@ -234,21 +218,22 @@ void OptionButton::setValue(bool v)
 
 TextBox::TextBox(Window& window, const char* name) : Control(window, name, kindOf)
 {
-    text_ = Caption();
+    text_ = utf8Valid(Caption());
     length_ = utf8Length(text_);
 }
 
 void TextBox::setText(const std::string& t)
 {
-    if (t == text_)
+    if (utf8Valid(t) == text_)
         return;
     replaceText(t, 0);
 }
 
 void TextBox::replaceText(const std::string& t, int caret)
 {
-    const bool changed = t != text_;
-    text_ = t;
+    std::string valid = utf8Valid(t);
+    const bool changed = valid != text_;
+    text_ = std::move(valid);
     length_ = utf8Length(text_);
     caret_ = anchor_ = std::clamp(caret, 0, length_);
     touched();
@@ -280,31 +265,31 @@ std::string TextBox::selectedText() const
 
 int TextBox::toUtf16(int chars) const
 {
-    int units = 0, n = 0;
-    for (std::size_t i = 0; i < text_.size() && n < chars; ++i) {
-        const auto c = static_cast<unsigned char>(text_[i]);
-        if ((c & 0xC0) == 0x80)
-            continue;
-        units += c >= 0xF0 ? 2 : 1;
-        ++n;
-    }
+    int units = 0;
+    auto it = text_.begin();
+    for (int n = 0; n < chars && it != text_.end(); ++n)
+        units += utf8::next(it, text_.end()) > 0xFFFF ? 2 : 1;
     return units;
 }
 
 int TextBox::fromUtf16(int units) const
 {
     int chars = 0, at = 0;
-    for (std::size_t i = 0; i < text_.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text_[i]);
-        if ((c & 0xC0) == 0x80)
-            continue;
-        const int width = c >= 0xF0 ? 2 : 1;
-        if (at + width > units)
+    for (auto it = text_.begin(); it != text_.end(); ++chars) {
+        at += utf8::next(it, text_.end()) > 0xFFFF ? 2 : 1;
+        if (at > units)
             break; // a position inside a pair counts as before it
-        at += width;
-        ++chars;
     }
     return chars;
+}
+
+TextBox::Shown TextBox::shownUtf16() const
+{
+    if (!Enabled()) {
+        const int end = toUtf16(length_);
+        return {end, end};
+    }
+    return {toUtf16(anchor_), toUtf16(caret_)};
 }
 
 void TextBox::insertText(const std::string& utf8)
@@ -562,10 +547,20 @@ void Window::deleteForward()
         box->deleteSelectionOr(+1);
 }
 
-void Window::cut()
+std::string Window::copy() const
 {
-    if (TextBox* box = focusedBox(); box && box->selLength() > 0)
-        box->deleteSelectionOr(0);
+    const TextBox* box = focusedBox();
+    return box ? box->selectedText() : std::string();
+}
+
+std::string Window::cut()
+{
+    TextBox* box = focusedBox();
+    if (!box || box->selLength() == 0)
+        return {};
+    std::string text = box->selectedText();
+    box->deleteSelectionOr(0);
+    return text;
 }
 
 void Window::moveCaret(int pos, bool extend)
@@ -613,5 +608,138 @@ void Window::tick()
 }
 
 void Window::close() { unload(); }
+
+Request Window::press(Control& c, int clickCount, MouseButton button, int caretUtf16)
+{
+    if (unloaded_ || !c.takesInput())
+        return Request::None;
+    auto* box = as<TextBox>(&c);
+    if (button == MouseButton::Right)
+        return box ? Request::EditMenu : Request::None;
+    if (button == MouseButton::Middle)
+        return Request::None;
+    // The second press of a double click is no new click; a command button
+    // has no double click of its own, so for it every press is one.
+    if (clickCount % 2 == 0 && c.kind() != Kind::CommandButton)
+        return Request::None;
+    click(c);
+    if (box && focus_ == box && caretUtf16 >= 0 && box->takesInput())
+        moveCaret(box->fromUtf16(caretUtf16), false);
+    return Request::None;
+}
+
+Request Window::key(Key k, Modifiers m, char32_t letter)
+{
+    if (unloaded_)
+        return Request::None;
+    const bool box = focusedBox() != nullptr;
+    const bool plain = !m.ctrl && !m.alt;
+    switch (k) {
+    case Key::Tab:
+        if (!m.ctrl && !m.alt)
+            tab(m.shift);
+        return Request::None;
+    case Key::Left:
+    case Key::Right:
+    case Key::Home:
+    case Key::End:
+        if (plain)
+            caretKey(k == Key::Left ? CaretKey::Left : k == Key::Right ? CaretKey::Right
+                     : k == Key::Home                 ? CaretKey::Home
+                                                      : CaretKey::End,
+                     m.shift);
+        return Request::None;
+    case Key::Backspace:
+        if (!m.alt)
+            type(8);
+        return Request::None;
+    case Key::Delete:
+        if (plain && m.shift)
+            return box ? Request::Cut : Request::None;
+        if (plain)
+            deleteForward();
+        return Request::None;
+    case Key::Insert:
+        if (m.ctrl && !m.alt && !m.shift)
+            return box ? Request::Copy : Request::None;
+        if (plain && m.shift)
+            return box ? Request::Paste : Request::None;
+        return Request::None;
+    case Key::Enter:
+        if (!m.alt)
+            type(13);
+        return Request::None;
+    case Key::Escape:
+        if (!m.alt)
+            type(27);
+        return Request::None;
+    case Key::Menu:
+        return box ? Request::EditMenu : Request::None;
+    case Key::F10:
+        return plain && m.shift && box ? Request::EditMenu : Request::None;
+    case Key::Letter:
+        break;
+    }
+    if (m.alt || !m.ctrl)
+        return Request::None; // plain letters come as typed text
+    const char32_t l = letter >= U'A' && letter <= U'Z' ? letter - U'A' + U'a' : letter;
+    if (l < U'a' || l > U'z')
+        return Request::None;
+    switch (l) {
+    case U'a':
+        selectAll();
+        return Request::None;
+    case U'c':
+        return box ? Request::Copy : Request::None;
+    case U'x':
+        return box ? Request::Cut : Request::None;
+    case U'v':
+        return box ? Request::Paste : Request::None;
+    default:
+        type(l - U'a' + 1); // its control character, as the keyboard sends it
+        return Request::None;
+    }
+}
+
+EditMenu Window::editMenu(const TextBox& box, bool clipboardHasText) const
+{
+    const bool focused = focus_ == &box && box.takesInput();
+    return {focused && box.selLength() > 0, box.selLength() > 0, focused && clipboardHasText};
+}
+
+Role Window::accessibleRole(const Control& c) const
+{
+    switch (c.kind()) {
+    case Kind::Frame:
+        for (const Control* other : controls_)
+            if (other->container_ == &c && other->kind() == Kind::OptionButton)
+                return Role::RadioGroup;
+        return Role::Group;
+    case Kind::CommandButton: return Role::PushButton;
+    case Kind::OptionButton: return Role::RadioButton;
+    case Kind::TextBox: return Role::Entry;
+    case Kind::Label: return Role::Label;
+    case Kind::Picture: return Role::Image;
+    case Kind::MenuEntry: return Role::MenuItem;
+    case Kind::Timer: return Role::None;
+    }
+    return Role::None;
+}
+
+const Control* Window::labelOf(const Control& c) const
+{
+    const NamingRow* n = form_.namingOf(c.name());
+    return n && n->label ? find(n->label) : nullptr;
+}
+
+std::string Window::accessibleName(const Control& c) const
+{
+    if (const NamingRow* n = form_.namingOf(c.name()); n && n->name)
+        return n->name;
+    if (const Control* label = labelOf(c))
+        return label->Caption();
+    return c.kind() == Kind::TextBox || c.kind() == Kind::Picture || c.kind() == Kind::Timer ? std::string()
+                                                                                           : c.Caption();
+}
 
 } // namespace forms
