@@ -227,6 +227,7 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
   let timer = 0;          // the page's interval for the window's timer
   let clockHeld = false;  // tests drive the clock through the hook
   let ended = false;
+  let said = "";          // what the last input made appear, for screen readers
 
 
   // ---- Showing the window's state ---------------------------------------------
@@ -262,8 +263,13 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
   }
 
   // For screen readers (the window's narration): after each input, what
-  // appeared is put in the live region, and nothing when nothing did; each
-  // number box is described by its subtraction before the focus reaches it.
+  // appeared is put in the live region; each number box is described by its
+  // subtraction before the focus reaches it.
+  //
+  // A line stays in the region until the next one, as the desktop's announcer
+  // keeps it: emptied by the next input (a tick of the clock a moment later),
+  // it would be gone before Orca has read it (Chromium's events come 0.1-0.3 s
+  // late; Orca's log: "Event is from defunct source") and never spoken.
   //
   // Orca 43 drops a live-region text equal to the last one it queued, however
   // long ago, even from another region or after the region was emptied (its
@@ -272,10 +278,7 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
   // text differs for Orca, which strips the blank before speaking it.
   let lastLine = "";
   function say(text) {
-    if (text === "") {
-      announcer.replaceChildren();
-      return;
-    }
+    if (text === "") return;
     const line = document.createElement("p");
     line.textContent = text === lastLine ? text + "\u00a0" : text;
     lastLine = line.textContent;
@@ -315,7 +318,9 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
     if (ended || !core) return;
     act();
     sync();
-    if (!ended) say(core.narration());
+    if (ended) return;
+    said = core.narration();
+    say(said);
   }
 
   function runTimer(interval) {
@@ -412,7 +417,7 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
     if (i >= 0 && rows[i].kind === "TextBox") return; // the box's own handler decides
     if (i < 0 || !core.state(i).canFocus) {
       e.preventDefault();
-      input(() => {}); // a press the window does not take: nothing to say any more
+      input(() => {}); // a press the window does not take: it makes nothing appear
     }
   }, true);
 
@@ -605,6 +610,7 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
       states() { return rows.map((r, i) => Object.assign({ name: r.name, kind: r.kind }, core.state(i))); },
       state(name) { const i = rows.findIndex((r) => r.name === name); return i >= 0 ? core.state(i) : null; },
       focus() { const f = core.focus(); return f >= 0 ? rows[f].name : null; },
+      said() { return said; },
     };
     document.documentElement.dataset.ready = "true";
   }
