@@ -86,9 +86,10 @@ class Child:
         """Where the lines Orca speaks from now on begin (for since())."""
         return len(self.said)
 
-    def since(self, mark, settle=1.0):
-        """Every line Orca spoke since the mark, once it has been quiet for
-        `settle` seconds (the lines stay to be expected)."""
+    def since(self, mark, settle=0.7):
+        """Every line Orca spoke since the mark, once its log has been quiet for
+        `settle` seconds (the clock writes to it every second; the lines stay
+        to be expected)."""
         self.read(self.s.spoken_since_last(settle=settle, timeout=10))
         return self.said[mark:]
 
