@@ -47,6 +47,19 @@ void fillSlots(sottrazione& w, Lingua l, const std::string& date)
     w.testoGiorno += date;
 }
 
+// Every slot but the date's is filled from one column, or none is filled yet.
+std::string sottrazione::languageCode() const
+{
+    for (std::size_t l = 0; l < languageCodes.size(); ++l) {
+        bool all = true;
+        for (const TextRow& row : table)
+            all = all && (row.slot == &S::testoGiorno || this->*row.slot == row.text[l]);
+        if (all)
+            return languageCodes[l];
+    }
+    return {};
+}
+
 // ---- Fill routines ---------------------------------------------------------
 // Each fills the slots, shows the date and the time of day, then the captions.
 

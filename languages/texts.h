@@ -9,6 +9,9 @@
 
 enum class Lingua { Italiano = 0, Francese = 1, Inglese = 2, Spagnolo = 3 };
 
+// Each language's code (BCP 47), in the order of the table's columns.
+constexpr std::array<const char*, 4> languageCodes = {"it", "fr", "en", "es"};
+
 struct TextRow {
     std::string sottrazione::*slot; // testoGiorno: the date prefix, the date follows
     std::array<const char*, 4> text; // Italian, French, English, Spanish

@@ -198,6 +198,8 @@ public:
         return box ? narration_->description(*box) : std::string();
     }
     std::string clock() const { return narration_->clock(); }
+    // The chosen language's code ("it", "fr", "en", "es"), or "" before one is chosen.
+    std::string language() const { return core_->languageCode(); }
     bool unloaded() const { return core_->unloaded(); }
 
     // The user's side, one call for each kind of input.
@@ -282,6 +284,7 @@ EMSCRIPTEN_BINDINGS(sottrazione_web)
         .function("narration", &WebWindow::narration)
         .function("description", &WebWindow::description)
         .function("clock", &WebWindow::clock)
+        .function("language", &WebWindow::language)
         .function("unloaded", &WebWindow::unloaded)
         .function("load", &WebWindow::load)
         .function("show", &WebWindow::show)

@@ -72,12 +72,17 @@ function drawWindow(doc, core, client, menubar) {
         el.className = "c label" + (r.autoSize ? " auto" : "");
         break;
       case "Picture":
-        // Its picture, written from the window's own pixels at build time (tools/icons.js).
-        el = doc.createElement("img");
-        el.className = "c";
-        if (r.picture) el.setAttribute("src", "icons/" + r.picture + ".png");
-        el.setAttribute("alt", core.state(r.index).accessibleName);
-        el.setAttribute("draggable", "false");
+        // Its picture, written from the window's own pixels at build time
+        // (tools/icons.js), drawn as the element's background. Not an <img>:
+        // Chromium takes an alt text without letters for no name and has the
+        // image read as "Unlabeled image"; an element with the role and name the
+        // window gives (img, "←") is read by its name, as the desktop's arrow
+        // is ("← image").
+        el = doc.createElement("div");
+        el.className = "c picture";
+        if (r.picture) el.style.backgroundImage = `url("icons/${r.picture}.png")`;
+        el.setAttribute("role", r.role);
+        el.setAttribute("aria-label", core.state(r.index).accessibleName);
         break;
       default:
         return null; // the timer and the menu entries are not drawn here
@@ -237,6 +242,7 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
   let timer = 0;          // the page's interval for the window's timer
   let clockHeld = false;  // tests drive the clock through the hook
   let ended = false;
+  let said = "";          // what the last input made appear, for screen readers
 
 
   // ---- Showing the window's state ---------------------------------------------
@@ -260,6 +266,7 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
       }
       if (drawing.hasUnmeasured()) drawing.measureOptions();
       describeBoxes();
+      showLanguage();
       const f = core.focus();
       const el = f >= 0 ? elements[f] : null;
       if (el && document.activeElement !== el) el.focus({ preventScroll: true });
@@ -271,24 +278,54 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
   }
 
   // For screen readers (the window's narration): after each input, what
-  // appeared is put in the live region, and nothing when nothing did; each
-  // number box is described by its subtraction before the focus reaches it.
+  // appeared is put in the live region; each number box is described by its
+  // subtraction before the focus reaches it.
+  //
+  // A line stays in the region until the next one, as the desktop's announcer
+  // keeps it: emptied by the next input (a tick of the clock a moment later),
+  // it would be gone before Orca has read it (Chromium's events come 0.1-0.3 s
+  // late; Orca's log: "Event is from defunct source") and never spoken.
+  //
+  // Orca 43 drops a live-region text equal to the last one it queued, however
+  // long ago, even from another region or after the region was emptied (its
+  // log: "Event is believed to be duplicate message"). A line that repeats
+  // the last one therefore ends in a no-break space, every other time: the
+  // text differs for Orca, which strips the blank before speaking it.
+  let lastLine = "";
   function say(text) {
-    if (text === "") {
-      announcer.replaceChildren();
-      return;
-    }
+    if (text === "") return;
     const line = document.createElement("p");
-    line.textContent = text; // a new node: said again even when the words repeat
+    line.textContent = text === lastLine ? text + "\u00a0" : text;
+    lastLine = line.textContent;
     announcer.replaceChildren(line);
   }
 
+  // Chromium reports a changed description of the focused control after its
+  // focus, even when the description was set first, and Orca speaks both; the
+  // live region says the new subtraction as well. So a box is described only
+  // while it has not the focus, or when its description has not changed since
+  // it took it: the box that takes the focus with a new subtraction is
+  // described once the focus leaves it.
   const descriptions = new Map(); // box index -> its description element
   function describeBoxes() {
+    const f = core.focus();
     for (const [i, d] of descriptions) {
       const text = core.description(i);
+      const box = elements[i];
+      if (i === f) {
+        if (d.textContent !== text) box.removeAttribute("aria-describedby");
+      } else if (box.getAttribute("aria-describedby") !== d.id) {
+        box.setAttribute("aria-describedby", d.id);
+      }
       if (d.textContent !== text) d.textContent = text;
     }
+  }
+
+  // The page's language is the one chosen in the window (it stays the first
+  // screen's until one is).
+  function showLanguage() {
+    const lang = core.language();
+    if (lang && document.documentElement.lang !== lang) document.documentElement.lang = lang;
   }
 
   // One input: the window acts, then the page shows what moved.
@@ -296,7 +333,9 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
     if (ended || !core) return;
     act();
     sync();
-    if (!ended) say(core.narration());
+    if (ended) return;
+    said = core.narration();
+    say(said);
   }
 
   function runTimer(interval) {
@@ -393,7 +432,7 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
     if (i >= 0 && rows[i].kind === "TextBox") return; // the box's own handler decides
     if (i < 0 || !core.state(i).canFocus) {
       e.preventDefault();
-      input(() => {}); // a press the window does not take: nothing to say any more
+      input(() => {}); // a press the window does not take: it makes nothing appear
     }
   }, true);
 
@@ -575,6 +614,7 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
       states() { return rows.map((r, i) => Object.assign({ name: r.name, kind: r.kind }, core.state(i))); },
       state(name) { const i = rows.findIndex((r) => r.name === name); return i >= 0 ? core.state(i) : null; },
       focus() { const f = core.focus(); return f >= 0 ? rows[f].name : null; },
+      said() { return said; },
     };
     early.release(true); // what the child did before now, in order
     document.documentElement.dataset.ready = "true";

@@ -114,6 +114,9 @@ public:
     void francais_Click();
     void English_Click();
     void Spagnolo_Click();
+    // The language whose texts the slots hold, as its code ("it", "fr", "en",
+    // "es"), or "" before one is chosen.
+    std::string languageCode() const;
 
     // The drill: computer-set exercises.
     void computer_Click();

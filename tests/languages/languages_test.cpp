@@ -54,6 +54,9 @@ const Slot slots[] = {
     {&S::testoGiorno, {"Oggi è  ", "Aujourdoui c'est le ", "Today is ", "Hoy es "}}, // the date follows
 };
 
+// The code of each language, as the page's <html lang> takes it.
+const char* const codes[] = {"it", "fr", "en", "es"};
+
 std::string expected(std::string S::*slot, Column l)
 {
     for (const Slot& s : slots)
@@ -163,9 +166,11 @@ TEST(Languages, EveryHandlerFromAFreshWindow)
     for (const Handler& h : handlers) {
         SCOPED_TRACE(h.name);
         Drill d;
+        EXPECT_EQ(d->languageCode(), "");
         d.handlers.clear();
         d.click(h.control(*d));
         EXPECT_EQ(d.handlers, (Names{h.name, h.fill}));
+        EXPECT_EQ(d->languageCode(), codes[h.language]);
         expectAllSlots(*d, h.language);
         expectLanguageShown(*d, h.language);
         // Nothing ticked yet: the elapsed-time label still holds its built text.
@@ -188,9 +193,11 @@ TEST(Languages, EveryHandlerOverEveryOtherLanguage)
             if (h.control(*d).container() == &d->Frame3) {
                 // The panel is hidden for good: its buttons take no more clicks.
                 EXPECT_EQ(d->contaDomande, 4);
+                EXPECT_EQ(d->languageCode(), codes[before.language]);
                 expectAllSlots(*d, before.language);
                 continue;
             }
+            EXPECT_EQ(d->languageCode(), codes[h.language]);
             expectAllSlots(*d, h.language);
             expectLanguageShown(*d, h.language);
         }

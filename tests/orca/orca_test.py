@@ -62,14 +62,36 @@ def draws():
 
 
 class Child:
-    def __init__(self, session, words):
+    def __init__(self, session, words, listens=False):
         self.s = session
         self.w = words
+        self.listens = listens  # after each key, until Orca has said what it made appear
         self.heard = []    # every line matched or passed over, in order
         self.pending = []  # lines read from the log, not yet looked at
+        self.said = []     # every line read from the log, whole
 
     def keys(self, *keys):
-        self.s.send_keys(*keys)
+        if not self.listens:
+            self.s.send_keys(*keys)
+            return
+        for key in keys:
+            self.s.send_keys(key)
+            self.read(self.s.spoken_since_last(settle=0.4, timeout=5, min_wait=0.1))
+
+    def read(self, lines):
+        self.pending += lines
+        self.said += lines
+
+    def mark(self):
+        """Where the lines Orca speaks from now on begin (for since())."""
+        return len(self.said)
+
+    def since(self, mark, settle=0.7):
+        """Every line Orca spoke since the mark, once its log has been quiet for
+        `settle` seconds (the clock writes to it every second; the lines stay
+        to be expected)."""
+        self.read(self.s.spoken_since_last(settle=settle, timeout=10))
+        return self.said[mark:]
 
     def expect(self, text, what):
         """Waits until Orca has spoken `text` (a whole spoken line or part of one)."""
@@ -87,7 +109,7 @@ class Child:
                 self.heard.append(line)
             if time.monotonic() > deadline:
                 raise AssertionError("%s: Orca never said %r; it said %r" % (what, text, self.heard[-12:]))
-            self.pending += self.s.parse_speech(self.s.log_since_last())
+            self.read(self.s.parse_speech(self.s.log_since_last()))
             time.sleep(0.05)
 
 
@@ -97,55 +119,73 @@ def exercise_numbers(sequence, limit):
     return max(a, b), min(a, b)
 
 
+def road(child, exercise_set=None):
+    """The whole drill by keyboard, from the first focus (the arrow behind the
+    panel): the language from the panel; a computer exercise answered right
+    and one answered wrong, then Execute; child mode with 30 refused after 25.
+    exercise_set(child, mark, subtraction), if given, is called once each
+    computer subtraction has been heard, mark being child.mark() taken before
+    the key that set it."""
+    w = child.w
+    sequence = draws()
+
+    def exercise(what):
+        a, b = exercise_numbers(sequence, 20)
+        subtraction = "%d %s %d" % (a, MINUS, b)
+        child.expect(subtraction, what)
+        if exercise_set:
+            exercise_set(child, mark, subtraction)
+        return a, b
+
+    # The language from the panel: Tab along the order to its button, Return.
+    child.keys(*["Tab"] * w["tabs_to_button"])
+    child.keys("Return")
+    child.expect(w["mode"], "the choice of mode after the language")
+
+    # "The pc chooses": from the first arrow, past the other two and Azzera, to the option.
+    child.keys(*["Tab"] * 5, "space")
+    child.expect(w["space"], "the key that chose the computer")
+    # "Within 20": round the order to the ranges, the second of them.
+    mark = child.mark()
+    child.keys(*["Tab"] * 7, "space")
+    child.expect(w["result_prompt"], "the answer box's prompt")
+    a, b = exercise("the subtraction as the answer box takes the focus")
+    child.keys(*reversed(str(a - b)))
+    child.keys("Tab", "Return")  # to Check
+    child.expect(w["right"] % (a, b, a - b), "the right-answer line")
+    child.expect(w["counts"] % (1, 0), "the counts after a right answer")
+
+    # The next exercise, answered wrong, then Execute.
+    mark = child.mark()
+    child.keys(*["Tab"] * 5, "space")
+    a, b = exercise("the second subtraction")
+    child.keys(str((a - b + 1) % 10))
+    child.keys("Tab", "Tab", "Return")  # past Clean up, enabled since the first check, to Check
+    child.expect(w["wrong"], "the wrong-answer line")
+    child.expect(w["counts"] % (2, 1), "the counts after a wrong answer")
+    child.keys("Tab", "Return")  # to Execute
+    child.expect(w["result"] % (a - b), "the result line")
+
+    # Child mode: the first number, then a second one that is too large.
+    child.keys(*["Tab"] * 7, "space")
+    child.expect(w["first"], "the first prompt in child mode")
+    child.keys("2", "5")
+    child.expect(w["second"], "the second prompt")
+    child.keys("Tab")
+    child.expect(w["second"], "the second box, named by its prompt, as it takes the focus")
+    child.keys("3", "0")
+    child.expect(w["second"], "the prompt that comes back when 30 is refused")
+
+
 def play(program, lang, keep, wm):
     w = LANGUAGES[lang]
-    sequence = draws()
     with OrcaSession(lang=w["locale"], keep_dir=keep, window_manager=wm) as s:
         s.start_program([program], env={"LANG": w["locale"], "LC_ALL": w["locale"]})
         if not wm:
             s.focus_window("SOTTRAZIONE")  # a window manager gives the focus itself
         s.wait_for_speech(r"\u2190|image|immagine")  # the first focus: the arrow behind the panel
         child = Child(s, w)
-
-        # The language from the panel: Tab along the order to its button, Return.
-        child.keys(*["Tab"] * w["tabs_to_button"])
-        child.keys("Return")
-        child.expect(w["mode"], "the choice of mode after the language")
-
-        # "The pc chooses": from the first arrow, past the other two and Azzera, to the option.
-        child.keys(*["Tab"] * 5, "space")
-        child.expect(w["space"], "the key that chose the computer")
-        # "Within 20": round the order to the ranges, the second of them.
-        child.keys(*["Tab"] * 7, "space")
-        a, b = exercise_numbers(sequence, 20)
-        child.expect(w["result_prompt"], "the answer box's prompt")
-        child.expect("%d %s %d" % (a, MINUS, b), "the subtraction as the answer box takes the focus")
-        child.keys(*reversed(str(a - b)))
-        child.keys("Tab", "Return")  # to Check
-        child.expect(w["right"] % (a, b, a - b), "the right-answer line")
-        child.expect(w["counts"] % (1, 0), "the counts after a right answer")
-
-        # The next exercise, answered wrong, then Execute.
-        child.keys(*["Tab"] * 5, "space")
-        a, b = exercise_numbers(sequence, 20)
-        child.expect("%d %s %d" % (a, MINUS, b), "the second subtraction")
-        child.keys(str((a - b + 1) % 10))
-        child.keys("Tab", "Tab", "Return")  # past Clean up, enabled since the first check, to Check
-        child.expect(w["wrong"], "the wrong-answer line")
-        child.expect(w["counts"] % (2, 1), "the counts after a wrong answer")
-        child.keys("Tab", "Return")  # to Execute
-        child.expect(w["result"] % (a - b), "the result line")
-
-        # Child mode: the first number, then a second one that is too large.
-        child.keys(*["Tab"] * 7, "space")
-        child.expect(w["first"], "the first prompt in child mode")
-        child.keys("2", "5")
-        child.expect(w["second"], "the second prompt")
-        child.keys("Tab")
-        child.expect(w["second"], "the second box, named by its prompt, as it takes the focus")
-        child.keys("3", "0")
-        child.expect(w["second"], "the prompt that comes back when 30 is refused")
-
+        road(child)
         if keep:
             print("Orca's log: %s" % s.debug_file)
         return child.heard
@@ -158,13 +198,21 @@ def main():
     ap.add_argument("--keep", action="store_true")
     ap.add_argument("--wm", action="store_true", help="under openbox")
     args = ap.parse_args()
-    missing = [t for t in ("orca", "speech-dispatcher", "espeak-ng", "Xvfb", "xdotool") + (("openbox",) if args.wm else ())
-               if not shutil.which(t)]
+    missing = [t for t in TOOLS + (("openbox",) if args.wm else ()) if not shutil.which(t)]
+    return outcome(missing, lambda: play(args.program, args.lang, args.keep, args.wm))
+
+
+TOOLS = ("orca", "speech-dispatcher", "espeak-ng", "Xvfb", "xdotool")
+
+
+def outcome(missing, play):
+    """The exit status: 77 (skipped) when a tool is missing, 1 when Orca did not
+    say what it should, else 0, with every line Orca said."""
     if missing:
         print("SKIPPED: not installed: %s (scripts/install-deps installs them)" % " ".join(missing))
         return 77
     try:
-        heard = play(args.program, args.lang, args.keep, args.wm)
+        heard = play()
     except (AssertionError, HarnessError) as e:
         print("FAILED: %s" % e)
         return 1

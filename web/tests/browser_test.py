@@ -243,14 +243,36 @@ class Browser(unittest.TestCase):
             self.assertEqual(ax("m-" + menu)[0], "menuitem")
         self.assertEqual(self.driver.find_element("id", "announce").get_attribute("aria-live"), "polite")
 
-        # A computer-set subtraction is spoken as it appears, and describes the answer box.
+        # A computer-set subtraction is spoken as it appears, and describes the answer box; the box
+        # that takes the focus with it is described once the focus leaves it (Chromium would report
+        # the new description after the focus, and Orca say the subtraction a third time).
         for name in ("computer", "Option2"):
             p.click(name)
         subtraction = f"{p.text('Text1')} \u2212 {p.text('Text2')}"
         self.assertIn(subtraction, self.driver.find_element("id", "announce").get_attribute("textContent"))
-        tree = self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
-        boxes = [n for n in tree if n.get("role", {}).get("value") == "textbox" and not n.get("ignored")]
-        self.assertIn(subtraction, [n.get("description", {}).get("value") for n in boxes])
+
+        def answer_box_description():
+            tree = self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+            boxes = [n for n in tree if n.get("role", {}).get("value") == "textbox" and not n.get("ignored")
+                     and n.get("name", {}).get("value") == p.caption("risultato").strip()]
+            self.assertEqual(len(boxes), 1)
+            return boxes[0].get("description", {}).get("value", "")
+        self.assertEqual(answer_box_description(), "")
+        p.keys(Keys.TAB)
+        self.assertEqual(answer_box_description(), subtraction)
+        p.chord(Keys.SHIFT, Keys.TAB)
+        self.assertEqual(answer_box_description(), subtraction)  # back in the box, still described
+
+    def test_page_language_is_the_chosen_one(self):
+        # A screen reader reads the page with the rules of <html lang>, and Chromium offers to
+        # translate a page that is not in the browser's language.
+        p = self.page()
+        lang = lambda: self.driver.execute_script("return document.documentElement.lang")  # noqa: E731
+        self.assertEqual(lang(), "it")  # the first screen
+        for name, code in (("CmdEspañol", "es"), ("English", "en"), ("francais", "fr"), ("italiano", "it"),
+                           ("Spagnolo", "es")):
+            p.click(name)
+            self.assertEqual(lang(), code, f"after {name}")
 
     def test_full_screen_on_the_first_press_until_esci_ends_the_session(self):
         p = self.page()

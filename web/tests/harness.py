@@ -239,7 +239,12 @@ for (const c of sottrazione.states()) {
 for (const c of sottrazione.states())
   if (c.kind === "TextBox")
     rows.push("(described) " + c.name + "\t" + esc(document.getElementById("d-" + c.name).textContent));
-rows.push("(spoken)\t" + esc(document.getElementById("announce").textContent));
+// What the last step made appear, in the live region if anything did (where a line
+// stays until the next; one that repeats the last ends in a no-break space, not read).
+const said = sottrazione.said();
+const line = document.getElementById("announce").textContent.replace(/\u00a0$/, "");
+if (said !== "" && line !== said) wrong.push(["announce", line, said]);
+rows.push("(spoken)\t" + esc(said));
 const f = sottrazione.focus();
 if (f && document.activeElement !== document.getElementById("c-" + f))
   wrong.push(["focus", document.activeElement && document.activeElement.id, f]);
