@@ -120,6 +120,7 @@ for (const c of sottrazione.states())
     rows.push("(described) " + c.name + "\t" + esc(document.getElementById("d-" + c.name).textContent));
 rows.push("(spoken)\t" + esc(document.getElementById("announce").textContent));
 const f = sottrazione.focus();
+rows.push("(focus)\t" + (f || ""));
 if (f && document.activeElement !== document.getElementById("c-" + f))
   wrong.push(["focus", document.activeElement && document.activeElement.id, f]);
 return [rows.join("\n"), wrong];
