@@ -315,7 +315,7 @@ void View::sync()
     for (Binding& b : bindings_) {
         if (b.control->kind() == forms::Kind::Timer && b.control->revision() > b.shown) {
             const int interval = forms::as<forms::Timer>(b.control)->Interval();
-            if (interval > 0)
+            if (interval > 0 && !clockHeld_)
                 timer_.start(interval);
             else
                 timer_.stop();
@@ -348,6 +348,14 @@ void View::act()
     for (const std::string& line : narration_.after())
         lines << qs(line);
     announcer_->say(lines.join(QStringLiteral(". ")));
+    if (spoken)
+        spoken(lines.join(QStringLiteral(". ")));
+}
+
+void View::holdClock()
+{
+    clockHeld_ = true;
+    timer_.stop();
 }
 
 void View::tick()

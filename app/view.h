@@ -30,6 +30,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -51,6 +52,11 @@ public:
     forms::Control* controlFor(const QObject* widget) const;
     QAction* actionFor(const forms::Control& c) const;
     QTimer& timer() { return timer_; }
+
+    // For tests (app/testhook.h): the timer stays stopped, ticks come only
+    // through tick(); each input's spoken line (maybe empty) is handed here.
+    void holdClock();
+    std::function<void(const QString&)> spoken;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -80,4 +86,5 @@ private:
     std::uint64_t windowShown_ = ~0ull;
     QSize frameShown_;     // window decorations when the core's size was last applied
     bool syncing_ = false; // widget changes made by sync(), not by the user
+    bool clockHeld_ = false;
 };

@@ -1,0 +1,449 @@
+#!/usr/bin/python3
+"""The same sessions of real input on every view of the drill, compared.
+
+  compare.py --sessions surface_sessions [--qt sottrazione] [--site build-web/site]
+             [--first-seed S] [--count N] [--actions A] [--report FILE]
+
+The sessions come from surface_sessions (sessions.cpp): each action as a line,
+with what the window built natively shows after it. Each view given plays the
+same lines with its platform's real input and is read back after every action:
+- the Qt program under its own Xvfb and session bus, with X input (xdotool,
+  xclip for the clipboard), read through its test hook (app/testhook.h);
+- the web page in headless Chromium, with the DevTools protocol's input events
+  (mouse presses with their click count, keys with their modifiers, input
+  method commits), read through the page's test hook (window.sottrazione).
+Every control's caption or text, visible, enabled, value, selection, the
+boxes' descriptions, what was spoken and the focus must be the window's. A
+difference prints the view, the seed, the step and the action, and ends that
+view's session (what follows would differ anyway). Differences the views are
+known to make (KNOWN below) are counted apart and do not fail; any other
+fails. Exit status: 0, 1 for a difference not known, 77 when a tool is missing.
+"""
+import argparse
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SKIP = 77
+
+
+def skip(why):
+    print(f"compare: skipped: {why}")
+    sys.exit(SKIP)
+
+
+def unescaped(s):
+    return re.sub(r"\\(.)", lambda m: {"t": "\t", "r": "\r", "n": "\n"}.get(m.group(1), m.group(1)), s)
+
+
+def escaped(s):
+    return s.replace("\\", "\\\\").replace("\t", "\\t").replace("\r", "\\r").replace("\n", "\\n")
+
+
+def read_sessions(program, first, count, actions):
+    out = subprocess.run([program, str(first), str(count), str(actions)], check=True, capture_output=True,
+                         text=True).stdout
+    sessions, current, lines = [], None, out.split("\n")
+    i = 0
+    while i < len(lines):
+        line = lines[i]
+        i += 1
+        if line.startswith("session "):
+            current = {"seed": int(line.split()[1]), "start": None, "steps": []}
+            sessions.append(current)
+            continue
+        if line == "start" or line.startswith("action "):
+            block = []
+            while lines[i] != "--":
+                block.append(lines[i])
+                i += 1
+            i += 1
+            if line == "start":
+                current["start"] = "\n".join(block)
+            else:
+                current["steps"].append((line[len("action "):], "\n".join(block)))
+    return sessions
+
+
+# ---- Differences the views are known to make ----------------------------------
+# Each: (view, what the action line matches, what a differing line matches, why).
+# They are the rules a view decides today instead of the window; the window
+# takes them over (one rule, both views follow) and the entry goes.
+KNOWN = [
+]
+
+
+def known(view, action, diff):
+    for v, act, line, why in KNOWN:
+        if v == view and re.search(act, action) and all(re.search(line, d) for d in diff):
+            return why
+    return None
+
+
+def difference(expected, shown):
+    """The lines that differ: '-' the window's, '+' the view's."""
+    want, got = expected.split("\n"), shown.split("\n")
+    out = [f"- {w}" for w in want if w not in got] + [f"+ {g}" for g in got if g not in want]
+    return out
+
+
+# ---- The Qt program ---------------------------------------------------------------
+
+class QtView:
+    name = "qt"
+    KEYS = {",": "comma", ".": "period", "-": "minus", "+": "plus", " ": "space"}
+
+    def __init__(self, program, work):
+        for tool in ("Xvfb", "xdotool", "xclip", "xprop", "dbus-run-session"):
+            if not shutil.which(tool):
+                skip(f"{tool} is missing (scripts/install-deps)")
+        self.program, self.work = program, work
+        read, write = os.pipe()
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
+                                      "-nolisten", "tcp"], pass_fds=(write,), stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as f:
+            self.display = ":" + f.readline().strip()
+        self.env = dict(os.environ, DISPLAY=self.display, QT_QPA_PLATFORM="xcb", SOTTRAZIONE_TEST_HOOK="1",
+                        LC_ALL="C", LANG="C")
+        self.env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
+        self.proc = None
+        self.marks = 0
+        self.last_press = (None, 0.0)
+        self.clipboard = None
+
+    def close(self):
+        self.stop()
+        if self.clipboard:
+            self.clipboard.kill()
+            self.clipboard.wait()
+        self.xvfb.terminate()
+        self.xvfb.wait()
+
+    def stop(self):
+        if self.proc and self.proc.poll() is None:
+            os.killpg(self.proc.pid, signal.SIGTERM)
+            self.proc.wait()
+        self.proc = None
+
+    def start(self):
+        self.stop()
+        self.proc = subprocess.Popen(["dbus-run-session", "--", self.program], env=self.env, stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, start_new_session=True)
+        self.buffer = b""
+        first = self.line(10)
+        if not first.startswith("window "):
+            raise AssertionError(f"the program's hook said {first!r}")
+        self.window = first.split()[1]
+        self.block()
+        # No window manager: the window is given the X focus, as a person's click would.
+        self.x("xdotool", "windowfocus", "--sync", self.window)
+        return self.handled()
+
+    def line(self, timeout):
+        deadline = time.monotonic() + timeout
+        while b"\n" not in self.buffer:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([self.proc.stdout], [], [], left)[0]:
+                raise TimeoutError("the program did not answer")
+            chunk = os.read(self.proc.stdout.fileno(), 65536)
+            if not chunk:
+                raise EOFError("the program ended")
+            self.buffer += chunk
+        line, _, self.buffer = self.buffer.partition(b"\n")
+        return line.decode()
+
+    def block(self, timeout=10):
+        lines = []
+        while True:
+            line = self.line(timeout)
+            if line == "--":
+                return "\n".join(lines)
+            lines.append(line)
+
+    def send(self, command):
+        self.proc.stdin.write(command.encode() + b"\n")
+        self.proc.stdin.flush()
+
+    def ask(self, command):
+        self.send(command)
+        return self.block()
+
+    def x(self, *args):
+        subprocess.run(args, env=self.env, check=True, stdout=subprocess.DEVNULL)
+
+    def handled(self):
+        """What the window shows once all the X input sent so far is handled."""
+        self.marks += 1
+        self.x("xprop", "-id", self.window, "-f", "CUT_BUFFER7", "8s", "-set", "CUT_BUFFER7", str(self.marks))
+        return self.block()
+
+    def ended(self):
+        deadline = time.monotonic() + 10
+        while self.proc.poll() is None and time.monotonic() < deadline:
+            time.sleep(0.05)
+        return self.proc.poll() is not None
+
+    def play(self, action, expect_end):
+        verb, _, arg = action.partition(" ")
+        if verb == "tick":
+            return self.ask(action)
+        if verb == "focus":
+            return self.ask(action)
+        if verb == "commit":
+            return self.ask(action)
+        if verb == "press":
+            name, dx, dy, count, button = arg.split()
+            x, y, w, h = map(int, self.ask_where(name))
+            if w == 0:
+                raise AssertionError(f"{name} is nowhere on the screen")
+            if name in MENU_NAMES:
+                px, py = x + w // 2, y + h // 2
+            else:
+                px, py = x + int(dx), y + int(dy)
+            # Presses meant as separate clicks must not make a double click (200 ms).
+            point, when = self.last_press
+            if point == (px, py):
+                time.sleep(max(0.0, 0.25 - (time.monotonic() - when)))
+            self.x("xdotool", "mousemove", str(px), str(py), "click", "--repeat", count, "--delay", "40",
+                   {"left": "1", "middle": "2", "right": "3"}[button])
+            self.last_press = ((px, py), time.monotonic())
+        elif verb == "key":
+            self.x("xdotool", "key", "--clearmodifiers", arg)
+        elif verb == "type":
+            self.x("xdotool", "key", self.KEYS.get(arg, arg))
+        elif verb == "paste":
+            self.set_clipboard(unescaped(arg))
+            self.x("xdotool", "key", "ctrl+v")
+        else:
+            raise ValueError(action)
+        if expect_end:
+            return "(unloaded)" if self.ended() else self.handled()
+        shown = self.handled()
+        if verb == "press" and button == "right":
+            shown = self.ask("popup")  # the edit menu, left unchosen
+        return shown
+
+    def ask_where(self, name):
+        self.send(f"where {name}")
+        return self.line(10).split()
+
+    def set_clipboard(self, text):
+        if self.clipboard:
+            self.clipboard.kill()
+            self.clipboard.wait()
+        self.clipboard = subprocess.Popen(["xclip", "-selection", "clipboard", "-i", "-quiet"], env=self.env,
+                                          stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                          stderr=subprocess.DEVNULL)
+        self.clipboard.stdin.write(text.encode())
+        self.clipboard.stdin.close()
+        # xclip owns the selection once it has read its input; ask the server.
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline:
+            got = subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=self.env, capture_output=True)
+            if got.returncode == 0 and got.stdout == text.encode():
+                return
+            time.sleep(0.02)
+        raise AssertionError("the clipboard did not take the text")
+
+
+MENU_NAMES = {"italiano", "English", "francais", "Spagnolo"}
+
+
+# ---- The web page -------------------------------------------------------------------
+
+class PageView:
+    name = "page"
+    # key name -> (DOM key, DOM code, Windows key code)
+    KEYS = {"Tab": ("Tab", "Tab", 9), "Left": ("ArrowLeft", "ArrowLeft", 37), "Right": ("ArrowRight", "ArrowRight", 39),
+            "Home": ("Home", "Home", 36), "End": ("End", "End", 35), "Delete": ("Delete", "Delete", 46),
+            "BackSpace": ("Backspace", "Backspace", 8), "Return": ("Enter", "Enter", 13),
+            "Escape": ("Escape", "Escape", 27), "space": (" ", "Space", 32), "Menu": ("ContextMenu", "ContextMenu", 93),
+            ",": (",", "Comma", 188), ".": (".", "Period", 190), "-": ("-", "Minus", 189), "+": ("+", "Equal", 187)}
+
+    def __init__(self, site):
+        sys.path.insert(0, os.path.join(HERE, "..", "..", "web", "tests"))
+        try:
+            import harness
+        except SystemExit as e:
+            skip(str(e))
+        self.harness = harness
+        for path in (harness.CHROMIUM, harness.CHROMEDRIVER):
+            if not os.access(path, os.X_OK):
+                skip(f"{path} is missing (scripts/install-deps)")
+        self.site = harness.Site(site)
+        self.driver = harness.chromium()
+        self.cdp = self.driver.execute_cdp_cmd
+
+    def close(self):
+        self.harness.quit_chromium(self.driver)
+        self.site.stop()
+
+    def start(self):
+        self.harness.Page(self.driver, self.site.url)
+        # What is spoken: every line put in the live region since the last read.
+        self.driver.execute_script("""
+            window.spokenSince = [];
+            new MutationObserver(() => {
+              const t = document.getElementById('announce').textContent;
+              if (t) spokenSince.push(t);
+            }).observe(document.getElementById('announce'), {childList: true, subtree: true, characterData: true});""")
+        self.cdp("Browser.grantPermissions", {"origin": self.site.url.rstrip("/"),
+                                              "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        return self.read()
+
+    def read(self):
+        if self.driver.execute_script("return !document.getElementById('closed').hidden"):
+            return "(unloaded)"
+        rows, wrong = self.driver.execute_script(self.harness.READ_PAGE)
+        spoken = self.driver.execute_script("const s = spokenSince.join('. '); spokenSince = []; return s")
+        rows = re.sub(r"(?m)^\(spoken\)\t.*$", lambda m: "(spoken)\t" + escaped(spoken), rows)
+        return rows + "".join(f"\n(wrong) {w}" for w in wrong)
+
+    def key(self, name, ctrl=False, alt=False, shift=False):
+        if name in self.KEYS:
+            key, code, vk = self.KEYS[name]
+        else:  # a letter or a digit
+            key, code, vk = name, ("Digit" if name.isdigit() else "Key") + name.upper(), ord(name.upper())
+            if shift:
+                key = key.upper()
+        mods = (1 if alt else 0) | (2 if ctrl else 0) | (8 if shift else 0)
+        text = key if len(key) == 1 and not ctrl and not alt else ""
+        if name == "Return" and not ctrl and not alt:
+            text = "\r"
+        down = {"type": "keyDown" if text else "rawKeyDown", "key": key, "code": code, "windowsVirtualKeyCode": vk,
+                "nativeVirtualKeyCode": vk, "modifiers": mods}
+        if text:
+            down.update(text=text, unmodifiedText=text)
+        self.cdp("Input.dispatchKeyEvent", down)
+        self.cdp("Input.dispatchKeyEvent", {"type": "keyUp", "key": key, "code": code, "windowsVirtualKeyCode": vk,
+                                            "nativeVirtualKeyCode": vk, "modifiers": mods})
+
+    def play(self, action, expect_end):
+        verb, _, arg = action.partition(" ")
+        if verb == "tick":
+            self.driver.execute_script("for (let i = 0; i < arguments[0]; i++) sottrazione.tick()", int(arg))
+        elif verb == "focus":
+            self.driver.execute_script("const e = document.getElementById('c-' + arguments[0]); if (e) e.focus()", arg)
+        elif verb == "commit":
+            text = unescaped(arg)
+            self.cdp("Input.imeSetComposition", {"text": text, "selectionStart": len(text), "selectionEnd": len(text)})
+            self.cdp("Input.insertText", {"text": text})
+        elif verb == "press":
+            name, dx, dy, count, button = arg.split()
+            r = self.driver.execute_script(
+                "const e = document.getElementById('c-' + arguments[0]) || document.getElementById('m-' + arguments[0]);"
+                "const r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]", name)
+            if name in MENU_NAMES:
+                x, y = r[0] + r[2] / 2, r[1] + r[3] / 2
+            else:
+                x, y = r[0] + int(dx), r[1] + int(dy)
+            buttons = {"left": 1, "right": 2, "middle": 4}[button]
+            self.cdp("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y})
+            for n in range(1, int(count) + 1):
+                for kind in ("mousePressed", "mouseReleased"):
+                    self.cdp("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": button,
+                                                          "buttons": buttons if kind == "mousePressed" else 0,
+                                                          "clickCount": n})
+        elif verb == "key":
+            *mods, name = arg.split("+") if arg != "+" else ["+"]
+            self.key(name, "ctrl" in mods, "alt" in mods, "shift" in mods)
+        elif verb == "type":
+            self.key(arg)
+        elif verb == "paste":
+            done = self.driver.execute_async_script(
+                "const done = arguments[1]; navigator.clipboard.writeText(arguments[0]).then(() => done(true),"
+                " (e) => done(String(e)))", unescaped(arg))
+            if done is not True:
+                raise AssertionError(f"the clipboard did not take the text: {done}")
+            self.key("v", ctrl=True)
+        else:
+            raise ValueError(action)
+        # The page's own work after an input (a commit's end, a queued sync) is done by the next frame.
+        self.driver.execute_async_script("const done = arguments[0]; setTimeout(() => requestAnimationFrame(() => done()), 0)")
+        return self.read()
+
+
+# ---- Running --------------------------------------------------------------------------
+
+def run(view, sessions, report):
+    compared = differences = known_count = 0
+    for s in sessions:
+        try:
+            shown = view.start()
+        except Exception as e:  # noqa: BLE001
+            report(f"{view.name}: seed {s['seed']}: the view did not start: {e}")
+            differences += 1
+            continue
+        diff = difference(s["start"], shown)
+        if diff:
+            report(f"{view.name}: seed {s['seed']}, at the start:\n  " + "\n  ".join(diff))
+            differences += 1
+            continue
+        for step, (action, expected) in enumerate(s["steps"], 1):
+            try:
+                shown = view.play(action, expected == "(unloaded)")
+            except Exception as e:  # noqa: BLE001
+                shown = f"(failed) {e.__class__.__name__}: {e}"
+            compared += 1
+            diff = difference(expected, shown)
+            if not diff:
+                continue
+            why = known(view.name, action, diff)
+            head = f"{view.name}: seed {s['seed']}, step {step}, after {action!r}"
+            steps = " | ".join(a for a, _ in s["steps"][:step])
+            if why:
+                known_count += 1
+                report(f"{head}: known difference ({why})")
+            else:
+                differences += 1
+                report(f"{head}:\n  " + "\n  ".join(diff) + f"\n  steps: {steps}")
+            break
+    return compared, differences, known_count
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--sessions", required=True, help="the surface_sessions program")
+    p.add_argument("--qt", help="the Qt program")
+    p.add_argument("--site", help="the web page's site folder")
+    p.add_argument("--first-seed", type=int, default=1)
+    p.add_argument("--count", type=int, default=5)
+    p.add_argument("--actions", type=int, default=60)
+    p.add_argument("--report", help="also write the differences to this file")
+    args = p.parse_args()
+    sessions = read_sessions(args.sessions, args.first_seed, args.count, args.actions)
+    lines = []
+
+    def report(text):
+        print(text, flush=True)
+        lines.append(text)
+
+    failed = False
+    with tempfile.TemporaryDirectory(prefix="sottrazione-compare-") as work:
+        for make in ([lambda: QtView(args.qt, work)] if args.qt else []) + \
+                    ([lambda: PageView(args.site)] if args.site else []):
+            view = make()
+            try:
+                started = time.monotonic()
+                compared, differences, known_count = run(view, sessions, report)
+            finally:
+                view.close()
+            report(f"{view.name}: {len(sessions)} sessions, {compared} actions compared with the window, "
+                   f"{differences} differences, {known_count} known ({time.monotonic() - started:.0f} s)")
+            failed = failed or differences > 0
+    if args.report:
+        with open(args.report, "w") as f:
+            f.write("\n".join(lines) + "\n")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,271 @@
+#include "tests/surfaces/real_actions.h"
+
+#include <algorithm>
+
+namespace surfaces {
+
+namespace {
+
+bool inside(const Place& p, int x, int y) { return x >= p.x && y >= p.y && x < p.x + p.width && y < p.y + p.height; }
+
+forms::Control* topWithin(const sottrazione& w, const forms::Control* container, int x, int y)
+{
+    for (const bool windowed : {true, false})
+        for (forms::Control* c : w.controls()) {
+            if (c->container() != container || c->kind() == forms::Kind::Timer
+                || c->kind() == forms::Kind::MenuEntry || forms::isWindowed(c->kind()) != windowed
+                || !c->Visible() || !inside(placeOf(*c), x, y))
+                continue;
+            if (c->kind() == forms::Kind::Frame)
+                if (forms::Control* inner = topWithin(w, c, x, y))
+                    return inner;
+            return c;
+        }
+    return nullptr;
+}
+
+// Text as a clipboard or an input method can hold it: well-formed, no NUL.
+std::string realText(const std::string& s)
+{
+    std::string out = forms::utf8Valid(s);
+    out.erase(std::remove(out.begin(), out.end(), '\0'), out.end());
+    return out;
+}
+
+RealAction key(const char* name, bool shift = false, bool ctrl = false, bool alt = false)
+{
+    RealAction a;
+    a.kind = RealAction::Kind::Key;
+    a.key = name;
+    a.shift = shift;
+    a.ctrl = ctrl;
+    a.alt = alt;
+    return a;
+}
+
+RealAction typed(char c)
+{
+    RealAction a;
+    a.kind = RealAction::Kind::Type;
+    a.key = std::string(1, c);
+    return a;
+}
+
+// Keys held with Ctrl or Alt, and keys no character comes from: the editing
+// keys, the clipboard's, letters that browsers and desktops take for their own.
+RealAction modifiedKey(robustness::Bytes& in)
+{
+    static const char* const names[] = {"a", "c", "x", "v", "z", "y", "h", "b", "u", "k", "d", "e", "i", "m",
+                                        "Left", "Right", "Home", "End", "Delete", "BackSpace", "Return", "Tab",
+                                        "space", "Menu"};
+    const char* name = names[in.below(sizeof names / sizeof names[0])];
+    const unsigned mods = in.below(6);
+    // ctrl, alt, ctrl+shift, alt+shift, shift (the editing keys), none (Menu)
+    return key(name, mods == 2 || mods == 3 || mods == 4, mods == 0 || mods == 2, mods == 1 || mods == 3);
+}
+
+} // namespace
+
+Place placeOf(const forms::Control& c)
+{
+    const forms::LayoutRow& r = c.row();
+    Place p{r.left / forms::twipsPerPixel, r.top / forms::twipsPerPixel, r.width / forms::twipsPerPixel,
+            r.height / forms::twipsPerPixel};
+    if (c.container()) {
+        const Place outer = placeOf(*c.container());
+        p.x += outer.x;
+        p.y += outer.y;
+    }
+    return p;
+}
+
+forms::Control* topAt(const sottrazione& w, int x, int y) { return topWithin(w, nullptr, x, y); }
+
+std::vector<RealAction> nextRealActions(robustness::Bytes& in, sottrazione& w)
+{
+    using K = robustness::Action::Kind;
+    const robustness::Action a = robustness::nextAction(in, w);
+    std::vector<RealAction> out;
+    switch (a.kind) {
+    case K::Click: {
+        if (!a.control || a.control->kind() == forms::Kind::Timer)
+            break;
+        RealAction p;
+        p.kind = RealAction::Kind::Press;
+        const unsigned how = in.byte();
+        p.clickCount = how < 200 ? 1 : how < 230 ? 2 : 3;
+        const unsigned which = in.byte();
+        p.button = which < 236 ? Button::Left : which < 246 ? Button::Middle : Button::Right;
+        if (a.control->kind() == forms::Kind::MenuEntry) {
+            p.control = a.control; // the menu bar's entries are always there
+            out.push_back(p);
+            break;
+        }
+        // Where the pointer goes: a box at its right end, where its text ends;
+        // anything else at its middle. Whatever lies on top there is pressed.
+        const Place target = placeOf(*a.control);
+        const bool box = a.control->kind() == forms::Kind::TextBox;
+        const int x = target.x + (box ? std::max(target.width - 5, 0) : target.width / 2);
+        const int y = target.y + target.height / 2;
+        p.control = topAt(w, x, y);
+        if (!p.control || p.control->kind() == forms::Kind::Label)
+            break; // a label's size on the screen is its font's: no press is sure to land on it
+        const Place hit = placeOf(*p.control);
+        p.dx = x - hit.x;
+        p.dy = y - hit.y;
+        out.push_back(p);
+        break;
+    }
+    case K::Type:
+        for (const char32_t k : a.keys) {
+            if ((k >= '0' && k <= '9') || k == ',' || k == '.' || k == 'a' || k == '-' || k == '+')
+                out.push_back(typed(static_cast<char>(k)));
+            else if (k == 8)
+                out.push_back(key("BackSpace"));
+            else if (k == 13)
+                out.push_back(key("Return"));
+            else if (k == 32)
+                out.push_back(key("space"));
+            else if (k == 9)
+                out.push_back(key("Tab"));
+            else if (k == 27)
+                out.push_back(key("Escape"));
+            else if (k == 127)
+                out.push_back(key("Delete"));
+            else if (k == 0xA0 || k == 0xFF) {
+                RealAction c;
+                c.kind = RealAction::Kind::Commit;
+                c.text = forms::utf8Encode(k);
+                out.push_back(c);
+            } else if (k > 0xFF) // a code point from the stream: a key with modifiers instead
+                out.push_back(modifiedKey(in));
+        }
+        break;
+    case K::Commit:
+    case K::Paste: {
+        RealAction c;
+        c.kind = a.kind == K::Commit ? RealAction::Kind::Commit : RealAction::Kind::Paste;
+        c.text = realText(a.text);
+        if (c.kind == RealAction::Kind::Commit && c.text.empty())
+            break;
+        out.push_back(c);
+        break;
+    }
+    case K::Tab: out.push_back(key("Tab", a.back)); break;
+    case K::Delete: out.push_back(key("Delete")); break;
+    case K::Cut: out.push_back(key("x", false, true)); break;
+    case K::MoveCaret: out.push_back(key(a.position <= 0 ? "Home" : "End", a.extend)); break;
+    case K::CaretKey: {
+        static const char* const names[] = {"Left", "Right", "Home", "End"};
+        out.push_back(key(names[static_cast<int>(a.caretKey)], a.extend));
+        break;
+    }
+    case K::SelectAll: out.push_back(key("a", false, true)); break;
+    case K::FocusFromOutside:
+        if (a.control->kind() != forms::Kind::Timer && a.control->kind() != forms::Kind::MenuEntry) {
+            RealAction f;
+            f.kind = RealAction::Kind::Focus;
+            f.control = a.control;
+            out.push_back(f);
+        }
+        break;
+    case K::Tick: {
+        RealAction t;
+        t.ticks = a.ticks;
+        out.push_back(t);
+        break;
+    }
+    case K::Close: break; // a page has no title bar to close
+    }
+    return out;
+}
+
+std::string line(const RealAction& a)
+{
+    using K = RealAction::Kind;
+    switch (a.kind) {
+    case K::Press:
+        return "press " + a.control->name() + ' ' + std::to_string(a.dx) + ' ' + std::to_string(a.dy) + ' '
+               + std::to_string(a.clickCount) + ' '
+               + (a.button == Button::Left ? "left" : a.button == Button::Middle ? "middle" : "right");
+    case K::Key:
+        return std::string("key ") + (a.ctrl ? "ctrl+" : "") + (a.alt ? "alt+" : "") + (a.shift ? "shift+" : "") + a.key;
+    case K::Type: return "type " + a.key;
+    case K::Commit: return "commit " + escapedText(a.text);
+    case K::Paste: return "paste " + escapedText(a.text);
+    case K::Focus: return "focus " + a.control->name();
+    case K::Tick: return "tick " + std::to_string(a.ticks);
+    }
+    return {};
+}
+
+void playOnWindow(sottrazione& w, const RealAction& a, std::string& clipboard)
+{
+    using K = RealAction::Kind;
+    auto* box = forms::as<forms::TextBox>(w.focus());
+    switch (a.kind) {
+    case K::Press: {
+        // The second press of a double click is no new click, but on a command
+        // button; a middle press does nothing; a right press on a box asks for
+        // its edit menu, which is left without a choice.
+        if (a.button != Button::Left)
+            return;
+        if (a.clickCount % 2 == 0 && a.control->kind() != forms::Kind::CommandButton)
+            return;
+        w.click(*a.control);
+        if (auto* pressed = forms::as<forms::TextBox>(a.control); pressed && w.focus() == pressed)
+            w.moveCaret(pressed->length(), false); // pressed at its right end
+        return;
+    }
+    case K::Type: w.typeText(a.key); return;
+    case K::Commit: w.typeText(a.text); return;
+    case K::Paste:
+        clipboard = a.text;
+        w.paste(clipboard);
+        return;
+    case K::Focus: w.focusFromOutside(*a.control); return;
+    case K::Tick:
+        for (unsigned i = 0; i < a.ticks; ++i)
+            w.tick();
+        return;
+    case K::Key: break;
+    }
+    // Keys: Ctrl with A, C, X, V are the editing keys; any other key with Ctrl
+    // or Alt does nothing, nor does the Menu key outside a box.
+    const std::string& k = a.key;
+    if (a.ctrl && !a.alt && !a.shift) {
+        if (k == "a")
+            w.selectAll();
+        else if ((k == "c" || k == "x") && box && box->selLength() > 0) {
+            clipboard = box->selectedText();
+            if (k == "x")
+                w.cut();
+        } else if (k == "v")
+            w.paste(clipboard);
+        return;
+    }
+    if (a.ctrl || a.alt || k == "Menu")
+        return;
+    if (k == "Tab")
+        w.tab(a.shift);
+    else if (k == "Left" || k == "Right" || k == "Home" || k == "End")
+        w.caretKey(k == "Left"    ? forms::CaretKey::Left
+                   : k == "Right" ? forms::CaretKey::Right
+                   : k == "Home"  ? forms::CaretKey::Home
+                                  : forms::CaretKey::End,
+                   a.shift);
+    else if (k == "Delete")
+        w.deleteForward();
+    else if (k == "BackSpace")
+        w.type(8);
+    else if (k == "Return")
+        w.type(13);
+    else if (k == "Escape")
+        w.type(27);
+    else if (k == "space")
+        w.type(32);
+    else if (k.size() == 1)
+        w.typeText(a.shift ? std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(k[0])))) : k);
+}
+
+} // namespace surfaces
