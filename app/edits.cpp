@@ -6,26 +6,34 @@
 #include <QClipboard>
 #include <QMenu>
 
-void copySelection(const forms::TextBox& box)
+void serveRequest(forms::Window& core, forms::Request request, QWidget* edit, const QPoint& at)
 {
-    if (box.selLength() > 0)
-        QApplication::clipboard()->setText(qs(box.selectedText()));
+    QClipboard* clipboard = QApplication::clipboard();
+    switch (request) {
+    case forms::Request::None:
+        break;
+    case forms::Request::Copy:
+        if (const std::string text = core.copy(); !text.empty())
+            clipboard->setText(qs(text));
+        break;
+    case forms::Request::Cut:
+        if (const std::string text = core.cut(); !text.empty())
+            clipboard->setText(qs(text));
+        break;
+    case forms::Request::Paste:
+        core.paste(clipboard->text().toStdString());
+        break;
+    case forms::Request::EditMenu:
+        if (auto* box = forms::as<forms::TextBox>(core.focus()))
+            boxContextMenu(core, *box, edit, at);
+        break;
+    }
 }
-
-void cutSelection(forms::Window& core, const forms::TextBox& box)
-{
-    if (box.selLength() == 0)
-        return;
-    copySelection(box);
-    core.cut();
-}
-
-void pasteClipboard(forms::Window& core) { core.paste(QApplication::clipboard()->text().toStdString()); }
 
 void boxContextMenu(forms::Window& core, const forms::TextBox& box, QWidget* edit, const QPoint& at)
 {
     QMenu menu(edit);
-    const bool focused = core.focus() == &box && box.takesInput();
+    const forms::EditMenu offers = core.editMenu(box, !QApplication::clipboard()->text().isEmpty());
     QAction* cut = menu.addAction(QCoreApplication::translate("QLineEdit", "Cu&t"));
     QAction* copy = menu.addAction(QCoreApplication::translate("QLineEdit", "&Copy"));
     QAction* paste = menu.addAction(QCoreApplication::translate("QLineEdit", "&Paste"));
@@ -36,16 +44,17 @@ void boxContextMenu(forms::Window& core, const forms::TextBox& box, QWidget* edi
         a->setShortcutVisibleInContextMenu(true);
         a->setShortcutContext(Qt::WidgetShortcut); // the keys themselves go to the window
     }
-    cut->setEnabled(focused && box.selLength() > 0);
-    copy->setEnabled(box.selLength() > 0);
-    paste->setEnabled(focused && !QApplication::clipboard()->text().isEmpty());
+    cut->setEnabled(offers.cut);
+    copy->setEnabled(offers.copy);
+    paste->setEnabled(offers.paste);
     QAction* chosen = menu.exec(at);
     if (core.unloaded())
         return;
+    QClipboard* clipboard = QApplication::clipboard();
     if (chosen == paste)
-        pasteClipboard(core);
-    else if (chosen == copy)
-        copySelection(box);
+        core.paste(clipboard->text().toStdString());
+    else if (chosen == copy && box.selLength() > 0)
+        clipboard->setText(qs(box.selectedText())); // the box's own selection, focused or not
     else if (chosen == cut)
-        cutSelection(core, box);
+        serveRequest(core, forms::Request::Cut, edit, at);
 }

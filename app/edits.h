@@ -7,9 +7,9 @@
 class QPoint;
 class QWidget;
 
-void copySelection(const forms::TextBox& box);
-void cutSelection(forms::Window& core, const forms::TextBox& box);
-void pasteClipboard(forms::Window& core);
+// Does what the window asked for after a key or a press: the clipboard, or
+// the focused box's edit menu (at `at`, over `edit`).
+void serveRequest(forms::Window& core, forms::Request request, QWidget* edit, const QPoint& at);
 
 // The box's context menu with Cut, Copy and Paste in Qt's own words, which
 // Qt's catalogues translate into the desktop's language (the drill's texts

@@ -1,7 +1,5 @@
 #include "app/keys.h"
 
-#include "app/edits.h"
-
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
@@ -11,70 +9,51 @@ namespace {
 
 std::u16string utf16(const QString& s) { return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), s.size()); }
 
+bool named(int qtKey, forms::Key& key)
+{
+    switch (qtKey) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: key = forms::Key::Tab; return true;
+    case Qt::Key_Left: key = forms::Key::Left; return true;
+    case Qt::Key_Right: key = forms::Key::Right; return true;
+    case Qt::Key_Home: key = forms::Key::Home; return true;
+    case Qt::Key_End: key = forms::Key::End; return true;
+    case Qt::Key_Backspace: key = forms::Key::Backspace; return true;
+    case Qt::Key_Delete: key = forms::Key::Delete; return true;
+    case Qt::Key_Insert: key = forms::Key::Insert; return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: key = forms::Key::Enter; return true;
+    case Qt::Key_Escape: key = forms::Key::Escape; return true;
+    case Qt::Key_Menu: key = forms::Key::Menu; return true;
+    case Qt::Key_F10: key = forms::Key::F10; return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
-KeyOutcome forwardKey(forms::Window& core, const QKeyEvent& e)
+forms::Request forwardKey(forms::Window& core, const QKeyEvent& e)
 {
-    const auto mods = e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    const bool shift = e.modifiers() & Qt::ShiftModifier;
-    const forms::TextBox* box = forms::as<forms::TextBox>(core.focus());
-
-    if (e.matches(QKeySequence::Paste)) {
-        pasteClipboard(core);
-        return KeyOutcome::Done;
+    forms::Modifiers m;
+    m.shift = e.modifiers() & Qt::ShiftModifier;
+    m.ctrl = e.modifiers() & Qt::ControlModifier;
+    m.alt = e.modifiers() & (Qt::AltModifier | Qt::MetaModifier | Qt::GroupSwitchModifier);
+    forms::Key key;
+    if (named(e.key(), key)) {
+        if (e.key() == Qt::Key_Backtab) // some platforms send Shift+Tab as Backtab, Shift dropped
+            m.shift = true;
+        return core.key(key, m);
     }
-    if (e.matches(QKeySequence::Copy) || e.matches(QKeySequence::Cut)) {
-        if (box && e.matches(QKeySequence::Cut))
-            cutSelection(core, *box);
-        else if (box)
-            copySelection(*box);
-        return KeyOutcome::Done;
+    if (m.ctrl || m.alt) {
+        // A letter with Control or Alt, by the key's own letter whatever the
+        // keyboard's layout; any other key with them, by its character.
+        if (e.key() >= Qt::Key_A && e.key() <= Qt::Key_Z)
+            return core.key(forms::Key::Letter, m, static_cast<char32_t>(U'a' + (e.key() - Qt::Key_A)));
+        const QString text = e.text();
+        return core.key(forms::Key::Letter, m, text.isEmpty() ? 0 : static_cast<char32_t>(text.at(0).unicode()));
     }
-    if (e.matches(QKeySequence::SelectAll)) {
-        core.selectAll();
-        return KeyOutcome::Done;
-    }
-    if (e.key() == Qt::Key_Menu || (e.key() == Qt::Key_F10 && e.modifiers() == Qt::ShiftModifier))
-        return box ? KeyOutcome::ContextMenu : KeyOutcome::Done;
-    switch (e.key()) {
-    case Qt::Key_Tab: // some platforms send Shift+Tab as Tab with Shift held
-        core.tab(shift);
-        return KeyOutcome::Done;
-    case Qt::Key_Backtab:
-        core.tab(true);
-        return KeyOutcome::Done;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        if (!mods) {
-            const forms::CaretKey key = e.key() == Qt::Key_Left    ? forms::CaretKey::Left
-                                        : e.key() == Qt::Key_Right ? forms::CaretKey::Right
-                                        : e.key() == Qt::Key_Home  ? forms::CaretKey::Home
-                                                                   : forms::CaretKey::End;
-            core.caretKey(key, shift);
-        }
-        return KeyOutcome::Done;
-    case Qt::Key_Delete:
-        if (!mods)
-            core.deleteForward();
-        return KeyOutcome::Done;
-    case Qt::Key_Backspace:
-        core.type(8);
-        return KeyOutcome::Done;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        core.type(13);
-        return KeyOutcome::Done;
-    case Qt::Key_Escape:
-        core.type(27);
-        return KeyOutcome::Done;
-    default:
-        break;
-    }
-    if (!(mods & (Qt::AltModifier | Qt::MetaModifier)))
-        core.typeText(utf16(e.text()));
-    return KeyOutcome::Done;
+    core.typeText(utf16(e.text()));
+    return forms::Request::None;
 }
 
 void forwardCommit(forms::Window& core, const QInputMethodEvent& e) { core.typeText(utf16(e.commitString())); }

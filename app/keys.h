@@ -7,7 +7,8 @@
 class QInputMethodEvent;
 class QKeyEvent;
 
-enum class KeyOutcome { Done, ContextMenu }; // the box's context menu was asked for by key
-
-KeyOutcome forwardKey(forms::Window& core, const QKeyEvent& e);
+// A key that is no character, or any key with Control or Alt, goes to the
+// window's key(); a character is typed. Returns what the window asks of the
+// platform (the clipboard, the edit menu).
+forms::Request forwardKey(forms::Window& core, const QKeyEvent& e);
 void forwardCommit(forms::Window& core, const QInputMethodEvent& e);

@@ -24,29 +24,23 @@ bool installed(const QString& family)
 
 } // namespace
 
-QString familyFor(const char* layoutFamily)
+QString familyFor(const forms::Form& form, const char* layoutFamily)
 {
-    // The family the layout names where it is installed. Otherwise, for
-    // "MS Sans Serif", Liberation Sans: its narrow, Arial-like letters keep
-    // every caption of the four languages within its control, where wider
-    // families cut the Spanish ranges, prompts and the French title and date.
-    // For "Verdana", DejaVu Sans, of the same design family and within a
-    // pixel or two of its widths on the caption it shows.
     static QHash<QString, QString> chosen;
-    const QString named = QString::fromUtf8(layoutFamily ? layoutFamily : "MS Sans Serif");
+    const char* family = layoutFamily ? layoutFamily : form.defaultFont.family;
+    const QString named = QString::fromUtf8(family ? family : "");
     auto it = chosen.find(named);
     if (it == chosen.end()) {
-        const bool verdana = named.compare(QStringLiteral("Verdana"), Qt::CaseInsensitive) == 0;
-        it = chosen.insert(named, installed(named) ? named
-                                  : verdana        ? QStringLiteral("DejaVu Sans")
-                                                   : QStringLiteral("Liberation Sans"));
+        const char* standIn = form.standInFor(family);
+        it = chosen.insert(named, installed(named) || !standIn ? named : QString::fromUtf8(standIn));
     }
     return *it;
 }
 
-QFont fontFor(const forms::Font& font, const forms::Font& fallback)
+QFont fontFor(const forms::Form& form, const forms::Font& font)
 {
-    QFont f(familyFor(font.family ? font.family : fallback.family));
+    const forms::Font& fallback = form.defaultFont;
+    QFont f(familyFor(form, font.family ? font.family : fallback.family));
     const double points = font.points > 0 ? font.points : fallback.points;
     f.setPixelSize(qRound(points * 4.0 / 3.0)); // 96 pixels to the inch
     f.setBold(font.bold);

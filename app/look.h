@@ -16,12 +16,11 @@ class QWidget;
 
 inline QString qs(const std::string& s) { return QString::fromStdString(s); }
 
-// The font family that draws a family the layout names (nullptr: the
-// window's default, "MS Sans Serif"): the named one where it is installed,
-// else its stand-in.
-QString familyFor(const char* layoutFamily);
-// A control's font at 96 pixels to the inch; `fallback` for controls with none of their own.
-QFont fontFor(const forms::Font& font, const forms::Font& fallback);
+// The font family that draws a family the layout names (nullptr: the form's
+// default): the named one where it is installed, else the form's stand-in.
+QString familyFor(const forms::Form& form, const char* layoutFamily);
+// A control's font at 96 pixels to the inch; the form's default for what a row leaves unset.
+QFont fontFor(const forms::Form& form, const forms::Font& font);
 
 // A layout colour, or an invalid colour for the platform's own.
 QColor colourOf(std::int32_t c);

@@ -17,8 +17,7 @@ void prepareApplication(QApplication& app)
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(QApplication::style()->standardPalette());
-    const forms::Font& standard = sottrazioneForm().defaultFont;
-    QApplication::setFont(fontFor(standard, standard));
+    QApplication::setFont(fontFor(sottrazioneForm(), sottrazioneForm().defaultFont));
 
     auto* translator = new QTranslator(&app);
     if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),

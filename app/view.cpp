@@ -35,13 +35,6 @@ QString labelCaption(const std::string& s)
     return qs(s).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
 }
 
-// The prompt label beside each number box: it names the box.
-struct Prompt {
-    const char* box;
-    const char* label;
-};
-constexpr Prompt prompts[] = {{"Text1", "primoaddendo"}, {"Text2", "secondoaddendo"}, {"Text3", "risultato"}};
-
 } // namespace
 
 View::View(sottrazione& core, QWidget* parent) : QMainWindow(parent), core_(core)
@@ -89,9 +82,10 @@ void View::build()
             if (QWidget* w = widgetFor(**it); w && ((*it)->kind() == forms::Kind::Label) == (pass == 0))
                 w->raise();
 
-    for (const Prompt& p : prompts)
-        if (auto* label = qobject_cast<QLabel*>(widgetFor(*core_.find(p.label))))
-            label->setBuddy(widgetFor(*core_.find(p.box)));
+    for (forms::Control* c : controls)
+        if (const forms::Control* label = core_.labelOf(*c))
+            if (auto* l = qobject_cast<QLabel*>(widgetFor(*label)))
+                l->setBuddy(widgetFor(*c));
 
     for (const forms::MenuRow& m : core_.form().menu) {
         forms::Control* c = core_.find(m.name);
@@ -128,10 +122,7 @@ QWidget* View::makeWidget(forms::Control& c, QWidget* parent)
         auto* b = new ButtonWidget(back, parent);
         b->setAutoDefault(false);
         setColours(b, QPalette::Button, back, QPalette::ButtonText, fore);
-        connect(b, &QPushButton::clicked, this, [this, &c] {
-            core_.click(c);
-            act();
-        });
+        connect(b, &QPushButton::clicked, this, [this, &c] { pressed(c); });
         w = b;
         break;
     }
@@ -141,10 +132,7 @@ QWidget* View::makeWidget(forms::Control& c, QWidget* parent)
         o->setAutoFillBackground(true);
         o->setBackgroundRole(QPalette::Window); // a button's own role is the face colour
         setColours(o, QPalette::Window, back, QPalette::WindowText, fore);
-        connect(o, &QRadioButton::clicked, this, [this, &c] {
-            core_.click(c);
-            act();
-        });
+        connect(o, &QRadioButton::clicked, this, [this, &c] { pressed(c); });
         w = o;
         break;
     }
@@ -191,9 +179,10 @@ QWidget* View::makeWidget(forms::Control& c, QWidget* parent)
         break;
     }
     case forms::Kind::Picture: {
-        w = new PictureWidget(imageOf(arrow32()), parent);
+        const PixelArt* art = pictureNamed(pictureOf(c.name()));
+        w = new PictureWidget(art ? imageOf(*art) : QImage(), parent);
         setColours(w, QPalette::Window, back, QPalette::WindowText, fore);
-        w->setAccessibleName(QStringLiteral("\u2190"));
+        w->setAccessibleName(qs(core_.accessibleName(c)));
         break;
     }
     case forms::Kind::Timer:
@@ -202,7 +191,7 @@ QWidget* View::makeWidget(forms::Control& c, QWidget* parent)
     }
     if (w) {
         w->setGeometry(px(r.left), px(r.top), px(r.width), px(r.height));
-        w->setFont(fontFor(r.font, core_.form().defaultFont));
+        w->setFont(fontFor(core_.form(), r.font));
         w->setFocusPolicy(c.kind() == forms::Kind::Label || c.kind() == forms::Kind::Frame ? Qt::NoFocus
                                                                                             : Qt::ClickFocus);
         w->setObjectName(qs(c.name()));
@@ -264,23 +253,19 @@ void View::showControl(Binding& b)
         const QString text = qs(box.Text());
         if (e->text() != text)
             e->setText(text);
-        // The window counts characters; the line edit counts UTF-16 units.
-        // A disabled box shows no caret: it shows its right end, where the
-        // units digit stands, however long its text.
-        if (!box.Enabled())
-            e->setCursorPosition(static_cast<int>(text.size()));
-        else if (box.selLength() > 0)
-            e->setSelection(box.toUtf16(box.anchor()), box.toUtf16(box.caret()) - box.toUtf16(box.anchor()));
+        const forms::TextBox::Shown shown = box.shownUtf16();
+        if (shown.anchor != shown.caret)
+            e->setSelection(shown.anchor, shown.caret - shown.anchor);
         else
-            e->setCursorPosition(box.toUtf16(box.caret()));
+            e->setCursorPosition(shown.caret);
         break;
     }
     case forms::Kind::Label: {
         auto* l = dynamic_cast<CaptionLabel*>(w);
         l->setText(labelCaption(c.Caption()));
         l->captionChanged(c.row().autoSize);
-        if (QWidget* box = l->buddy())
-            box->setAccessibleName(l->text());
+        if (QWidget* named = l->buddy())
+            named->setAccessibleName(labelCaption(core_.accessibleName(*controlFor(named))));
         break;
     }
     default:
@@ -344,12 +329,10 @@ void View::act()
     if (core_.unloaded())
         return;
     sync();
-    QStringList lines;
-    for (const std::string& line : narration_.after())
-        lines << qs(line);
-    announcer_->say(lines.join(QStringLiteral(". ")));
+    const QString said = qs(narration_.said());
+    announcer_->say(said);
     if (spoken)
-        spoken(lines.join(QStringLiteral(". ")));
+        spoken(said);
 }
 
 void View::holdClock()
@@ -370,20 +353,41 @@ void View::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void View::pressed(forms::Control& c)
+{
+    const int count = pressCount_;
+    pressCount_ = 1; // a press from elsewhere (an assistive tool) is a single one
+    serve(core_.press(c, count, forms::MouseButton::Left));
+}
+
+void View::serve(forms::Request request, QPoint at)
+{
+    if (request == forms::Request::EditMenu && at.isNull())
+        if (auto* box = forms::as<forms::TextBox>(core_.focus())) {
+            QWidget* edit = widgetFor(*box);
+            at = edit->mapToGlobal(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center());
+        }
+    QWidget* edit = core_.focus() ? widgetFor(*core_.focus()) : nullptr;
+    serveRequest(core_, request, edit ? edit : this, at);
+    act();
+}
+
 bool View::handleBoxMouse(forms::TextBox& box, QLineEdit* edit, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::MouseButtonPress: {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
         auto* m = static_cast<QMouseEvent*>(event);
-        if (m->button() == Qt::LeftButton) {
-            const int units = edit->cursorPositionAt(m->position().toPoint());
-            core_.click(box);
-            if (core_.focus() == &box)
-                core_.moveCaret(box.fromUtf16(units), false);
-            act();
-        } else if (m->button() == Qt::RightButton) {
+        const int count = event->type() == QEvent::MouseButtonDblClick ? 2 : 1;
+        const forms::MouseButton button = m->button() == Qt::RightButton    ? forms::MouseButton::Right
+                                          : m->button() == Qt::MiddleButton ? forms::MouseButton::Middle
+                                                                            : forms::MouseButton::Left;
+        const forms::Request r = core_.press(box, count, button, edit->cursorPositionAt(m->position().toPoint()));
+        if (r == forms::Request::EditMenu) {
             boxContextMenu(core_, box, edit, m->globalPosition().toPoint());
             act();
+        } else {
+            serve(r);
         }
         return true;
     }
@@ -396,7 +400,6 @@ bool View::handleBoxMouse(forms::TextBox& box, QLineEdit* edit, QEvent* event)
         }
         return true;
     }
-    case QEvent::MouseButtonDblClick: // the second press of a double click is no new click
     case QEvent::MouseButtonRelease:
     case QEvent::ContextMenu:
     case QEvent::Drop:
@@ -424,13 +427,7 @@ bool View::eventFilter(QObject* watched, QEvent* event)
             announcer_->say(qs(narration_.clock()));
             return true;
         }
-        if (forwardKey(core_, *static_cast<QKeyEvent*>(event)) == KeyOutcome::ContextMenu)
-            if (auto* box = forms::as<forms::TextBox>(core_.focus())) {
-                QWidget* edit = widgetFor(*box);
-                boxContextMenu(core_, *box, edit,
-                               edit->mapToGlobal(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center()));
-            }
-        act();
+        serve(forwardKey(core_, *static_cast<QKeyEvent*>(event)));
         return true;
     case QEvent::KeyRelease:
         return true;
@@ -460,10 +457,15 @@ bool View::eventFilter(QObject* watched, QEvent* event)
     if (c->kind() == forms::Kind::TextBox)
         if (handleBoxMouse(*forms::as<forms::TextBox>(c), qobject_cast<QLineEdit*>(widget), event))
             return true;
-    if (c->kind() == forms::Kind::Picture && event->type() == QEvent::MouseButtonPress) {
-        core_.click(*c);
-        act();
-        return true;
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        const bool second = event->type() == QEvent::MouseButtonDblClick;
+        if (c->kind() == forms::Kind::Picture) {
+            pressCount_ = second ? 2 : 1;
+            pressed(*c);
+            return true;
+        }
+        // A button clicks when the press is released on it: the count goes with it.
+        pressCount_ = second ? 2 : 1;
     }
     return QMainWindow::eventFilter(watched, event);
 }

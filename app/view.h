@@ -15,10 +15,9 @@
 //   context menu offers Cut, Copy and Paste in Qt's own words, which Qt's
 //   catalogues translate into the desktop's language (the drill's texts have
 //   none for them); each acts through the core as its key does.
-// - Accessibility: every widget has its kind's role and its caption or text
-//   as its name. A number box is named by its prompt label (the label is
-//   also its buddy); an arrow picture is named "←", which speech reads as
-//   "left arrow" in the reader's own language.
+// - Accessibility: every widget has its kind's role and the name the window
+//   gives it (a number box's is its prompt label's caption, and the label is
+//   its buddy; an arrow's is "←").
 // - Speech: after every input what the narration says appeared is spoken
 //   through a hidden notification (widgets/announcer.h); the answer box is
 //   described by its subtraction before it takes the focus; F2 speaks the
@@ -74,6 +73,8 @@ private:
     void showControl(Binding& b);
     void placeWindow();
     bool handleBoxMouse(forms::TextBox& box, QLineEdit* edit, QEvent* event);
+    void pressed(forms::Control& c); // a click on a button, option or picture, with the press's count
+    void serve(forms::Request request, QPoint at = QPoint()); // what the window asked for, then act()
     void act(); // after every input: show what changed
 
     sottrazione& core_;
@@ -87,4 +88,5 @@ private:
     QSize frameShown_;     // window decorations when the core's size was last applied
     bool syncing_ = false; // widget changes made by sync(), not by the user
     bool clockHeld_ = false;
+    int pressCount_ = 1;   // the platform's count of the last mouse press
 };

@@ -119,6 +119,23 @@ const LayoutRow* Form::row(const std::string& name) const
     return nullptr;
 }
 
+const NamingRow* Form::namingOf(const std::string& control) const
+{
+    for (const NamingRow& n : naming)
+        if (control == n.control)
+            return &n;
+    return nullptr;
+}
+
+const char* Form::standInFor(const char* family) const
+{
+    const std::string named = family ? family : defaultFont.family ? defaultFont.family : "";
+    for (const FontStandIn& f : fonts)
+        if (named == f.family)
+            return f.standIn;
+    return nullptr;
+}
+
 // ---- Control -------------------------------------------------------------
 
 Control::Control(Window& window, const char* name, Kind kind)
@@ -264,6 +281,15 @@ int TextBox::fromUtf16(int units) const
             break; // a position inside a pair counts as before it
     }
     return chars;
+}
+
+TextBox::Shown TextBox::shownUtf16() const
+{
+    if (!Enabled()) {
+        const int end = toUtf16(length_);
+        return {end, end};
+    }
+    return {toUtf16(anchor_), toUtf16(caret_)};
 }
 
 void TextBox::insertText(const std::string& utf8)
@@ -521,10 +547,20 @@ void Window::deleteForward()
         box->deleteSelectionOr(+1);
 }
 
-void Window::cut()
+std::string Window::copy() const
 {
-    if (TextBox* box = focusedBox(); box && box->selLength() > 0)
-        box->deleteSelectionOr(0);
+    const TextBox* box = focusedBox();
+    return box ? box->selectedText() : std::string();
+}
+
+std::string Window::cut()
+{
+    TextBox* box = focusedBox();
+    if (!box || box->selLength() == 0)
+        return {};
+    std::string text = box->selectedText();
+    box->deleteSelectionOr(0);
+    return text;
 }
 
 void Window::moveCaret(int pos, bool extend)
@@ -572,5 +608,138 @@ void Window::tick()
 }
 
 void Window::close() { unload(); }
+
+Request Window::press(Control& c, int clickCount, MouseButton button, int caretUtf16)
+{
+    if (unloaded_ || !c.takesInput())
+        return Request::None;
+    auto* box = as<TextBox>(&c);
+    if (button == MouseButton::Right)
+        return box ? Request::EditMenu : Request::None;
+    if (button == MouseButton::Middle)
+        return Request::None;
+    // The second press of a double click is no new click; a command button
+    // has no double click of its own, so for it every press is one.
+    if (clickCount % 2 == 0 && c.kind() != Kind::CommandButton)
+        return Request::None;
+    click(c);
+    if (box && focus_ == box && caretUtf16 >= 0 && box->takesInput())
+        moveCaret(box->fromUtf16(caretUtf16), false);
+    return Request::None;
+}
+
+Request Window::key(Key k, Modifiers m, char32_t letter)
+{
+    if (unloaded_)
+        return Request::None;
+    const bool box = focusedBox() != nullptr;
+    const bool plain = !m.ctrl && !m.alt;
+    switch (k) {
+    case Key::Tab:
+        if (!m.ctrl && !m.alt)
+            tab(m.shift);
+        return Request::None;
+    case Key::Left:
+    case Key::Right:
+    case Key::Home:
+    case Key::End:
+        if (plain)
+            caretKey(k == Key::Left ? CaretKey::Left : k == Key::Right ? CaretKey::Right
+                     : k == Key::Home                 ? CaretKey::Home
+                                                      : CaretKey::End,
+                     m.shift);
+        return Request::None;
+    case Key::Backspace:
+        if (!m.alt)
+            type(8);
+        return Request::None;
+    case Key::Delete:
+        if (plain && m.shift)
+            return box ? Request::Cut : Request::None;
+        if (plain)
+            deleteForward();
+        return Request::None;
+    case Key::Insert:
+        if (m.ctrl && !m.alt && !m.shift)
+            return box ? Request::Copy : Request::None;
+        if (plain && m.shift)
+            return box ? Request::Paste : Request::None;
+        return Request::None;
+    case Key::Enter:
+        if (!m.alt)
+            type(13);
+        return Request::None;
+    case Key::Escape:
+        if (!m.alt)
+            type(27);
+        return Request::None;
+    case Key::Menu:
+        return box ? Request::EditMenu : Request::None;
+    case Key::F10:
+        return plain && m.shift && box ? Request::EditMenu : Request::None;
+    case Key::Letter:
+        break;
+    }
+    if (m.alt || !m.ctrl)
+        return Request::None; // plain letters come as typed text
+    const char32_t l = letter >= U'A' && letter <= U'Z' ? letter - U'A' + U'a' : letter;
+    if (l < U'a' || l > U'z')
+        return Request::None;
+    switch (l) {
+    case U'a':
+        selectAll();
+        return Request::None;
+    case U'c':
+        return box ? Request::Copy : Request::None;
+    case U'x':
+        return box ? Request::Cut : Request::None;
+    case U'v':
+        return box ? Request::Paste : Request::None;
+    default:
+        type(l - U'a' + 1); // its control character, as the keyboard sends it
+        return Request::None;
+    }
+}
+
+EditMenu Window::editMenu(const TextBox& box, bool clipboardHasText) const
+{
+    const bool focused = focus_ == &box && box.takesInput();
+    return {focused && box.selLength() > 0, box.selLength() > 0, focused && clipboardHasText};
+}
+
+Role Window::accessibleRole(const Control& c) const
+{
+    switch (c.kind()) {
+    case Kind::Frame:
+        for (const Control* other : controls_)
+            if (other->container_ == &c && other->kind() == Kind::OptionButton)
+                return Role::RadioGroup;
+        return Role::Group;
+    case Kind::CommandButton: return Role::PushButton;
+    case Kind::OptionButton: return Role::RadioButton;
+    case Kind::TextBox: return Role::Entry;
+    case Kind::Label: return Role::Label;
+    case Kind::Picture: return Role::Image;
+    case Kind::MenuEntry: return Role::MenuItem;
+    case Kind::Timer: return Role::None;
+    }
+    return Role::None;
+}
+
+const Control* Window::labelOf(const Control& c) const
+{
+    const NamingRow* n = form_.namingOf(c.name());
+    return n && n->label ? find(n->label) : nullptr;
+}
+
+std::string Window::accessibleName(const Control& c) const
+{
+    if (const NamingRow* n = form_.namingOf(c.name()); n && n->name)
+        return n->name;
+    if (const Control* label = labelOf(c))
+        return label->Caption();
+    return c.kind() == Kind::TextBox || c.kind() == Kind::Picture || c.kind() == Kind::Timer ? std::string()
+                                                                                           : c.Caption();
+}
 
 } // namespace forms

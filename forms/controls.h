@@ -66,6 +66,21 @@ struct MenuRow {
     const char* caption;
 };
 
+// What a screen reader calls a control, where its caption does not say it:
+// the label beside it that names it, or a name of its own.
+struct NamingRow {
+    const char* control;
+    const char* label; // nullptr: none
+    const char* name;  // nullptr: none
+};
+
+// The font families a form names, and the family drawn in their place where
+// a family is not installed.
+struct FontStandIn {
+    const char* family;
+    const char* standIn;
+};
+
 // A window as built. Rows come in stacking order within each container (the
 // first on top), every frame before its controls.
 struct Form {
@@ -75,8 +90,14 @@ struct Form {
     const std::vector<LayoutRow>& rows;
     const std::vector<std::string>& tabOrder; // names, in the order Tab visits them
     const std::vector<MenuRow>& menu;          // top-level entries, left to right
+    const std::vector<NamingRow>& naming;
+    const std::vector<FontStandIn>& fonts;
 
     const LayoutRow* row(const std::string& name) const;
+    const NamingRow* namingOf(const std::string& control) const;
+    // The family drawn for a family the layout names (nullptr: the default
+    // font's) where that family is not installed.
+    const char* standInFor(const char* family) const;
 };
 
 class Window;
@@ -212,6 +233,13 @@ public:
     // Positions as the toolkits count them, in UTF-16 units, and back.
     int toUtf16(int chars) const;
     int fromUtf16(int units) const;
+    // What the box shows of its caret and selection, in UTF-16 units: a
+    // disabled box has no caret and shows its right end, where the units
+    // digit stands, however long its text.
+    struct Shown {
+        int anchor, caret;
+    };
+    Shown shownUtf16() const;
 
     std::function<void(std::int16_t& key)> KeyPress;
     std::function<void()> Change;
@@ -249,6 +277,29 @@ public:
 };
 
 enum class CaretKey { Left, Right, Home, End };
+
+// The user's vocabulary beyond typed text. A view maps its platform's events
+// onto it; what each means is decided here.
+enum class MouseButton { Left, Middle, Right };
+enum class Key { Tab, Left, Right, Home, End, Backspace, Delete, Insert, Enter, Escape, Menu, F10, Letter };
+struct Modifiers {
+    bool shift = false;
+    bool ctrl = false; // Control, or Command
+    bool alt = false;  // Alt, AltGr or Meta
+};
+// What the window asks of the view's platform after a press or a key.
+enum class Request {
+    None,
+    Copy,     // put copy() on the clipboard
+    Cut,      // put cut()'s text on the clipboard
+    Paste,    // give the clipboard's text to paste()
+    EditMenu, // offer editMenu() for the focused box, or the box pressed
+};
+// What the edit menu of a box offers.
+struct EditMenu {
+    bool cut, copy, paste;
+};
+enum class Role { None, Group, RadioGroup, PushButton, RadioButton, Entry, Label, Image, MenuItem };
 
 // One window: its own members, the registry of its controls, the focus and
 // the user's side of every event.
@@ -294,12 +345,35 @@ public:
     void tab(bool backwards = false);          // Tab / Shift+Tab
     void paste(const std::string& utf8);       // into the focused box, at the caret
     void deleteForward();                      // the Delete key in the focused box
-    void cut();                                // removes the focused box's selection
+    std::string cut();                         // removes the focused box's selection, and returns it
+    std::string copy() const;                  // the focused box's selection
     void caretKey(CaretKey key, bool extend);  // Left, Right, Home, End (Shift: extend)
     void selectAll();                          // the focused box's whole text
     void moveCaret(int pos, bool extend);      // the pointer placing the caret
     void focusFromOutside(Control& c);         // a view or an assistive tool moved the focus
     void tick();                               // one interval of every running timer
+    // A press of a mouse button released on the control (a click, as the
+    // platform counts it: 1, 2 for the second press of a double click, and on;
+    // a view that starts counting again after two gives 1). An even count is
+    // no new click, but on a command button. A middle press does nothing; a
+    // right press on a box asks for its edit menu. In a box that the press
+    // focuses, the caret goes to caretUtf16 (UTF-16 units; -1: where it was).
+    Request press(Control& c, int clickCount, MouseButton button, int caretUtf16 = -1);
+    // A key that is no character, or any key with Control or Alt held.
+    // Letters with Control: A selects all, C copies, X cuts, V pastes, any
+    // other types its control character (H is Backspace); with Alt, nothing.
+    // Shift+Delete cuts, Control+Insert copies, Shift+Insert pastes; the Menu
+    // key and Shift+F10 ask for the focused box's edit menu.
+    Request key(Key k, Modifiers m, char32_t letter = 0);
+    // The edit menu of a box: Cut and Paste while it has the focus (Paste
+    // with something on the clipboard), Copy whenever it has a selection.
+    EditMenu editMenu(const TextBox& box, bool clipboardHasText) const;
+
+    // What assistive tools are told of a control.
+    Role accessibleRole(const Control& c) const;
+    std::string accessibleName(const Control& c) const;
+    // The label that names a control, or nullptr.
+    const Control* labelOf(const Control& c) const;
     void close();                              // the title bar's close box
 
     // Called by controls and by the logic.

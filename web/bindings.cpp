@@ -35,7 +35,7 @@ val strings(const std::vector<std::string>& list)
 // ('.' transparent) and the palette as { letter: 0xRRGGBB }.
 val pixelArt(const std::string& name)
 {
-    const PixelArt* art = name == "arrow" ? &arrow32() : name == "icon" ? &icon32() : nullptr;
+    const PixelArt* art = pictureNamed(name);
     if (!art)
         return val::null();
     val o = val::object();
@@ -161,13 +161,7 @@ public:
     // For screen readers: what appeared since the last call, as one text to
     // speak after an input ("" for nothing); a number box's description (its
     // subtraction); the clock, on request.
-    std::string narration()
-    {
-        std::string said;
-        for (const std::string& line : narration_->after())
-            said += (said.empty() ? "" : ". ") + line;
-        return said;
-    }
+    std::string narration() { return narration_->said(); }
     std::string description(int i) const
     {
         const auto* box = forms::as<forms::TextBox>(&at(i));

@@ -82,11 +82,37 @@ const char* defaultFontFamily() { return "MS Sans Serif"; }
 const std::vector<std::string>& tabOrderNames() { return tabNames; }
 const std::vector<MenuRow>& menuRows() { return menus; }
 
+namespace {
+
+// The prompt beside each number box names it; the arrows point back at the
+// boxes.
+const std::vector<NamingRow> naming = {
+    {"Text1", "primoaddendo", nullptr},
+    {"Text2", "secondoaddendo", nullptr},
+    {"Text3", "risultato", nullptr},
+    {"Picture1(0)", nullptr, "\u2190"},
+    {"Picture1(1)", nullptr, "\u2190"},
+    {"Picture1(2)", nullptr, "\u2190"},
+};
+
+// Where the named family is not installed: for "MS Sans Serif", Liberation
+// Sans (fonts-liberation2), whose narrow, Arial-like letters keep every
+// caption of the four languages within its control, where wider families cut
+// the Spanish ranges, prompts and the French title and date; for "Verdana",
+// DejaVu Sans (fonts-dejavu-core), of the same design family and within a
+// pixel or two of its widths on the caption it shows.
+const std::vector<FontStandIn> standIns = {
+    {"MS Sans Serif", "Liberation Sans"},
+    {"Verdana", "DejaVu Sans"},
+};
+
+} // namespace
+
 const Form& sottrazioneForm()
 {
     static const Form form{windowCaption(), builtClientWidth, builtClientHeight,
                            Font{defaultFontFamily(), defaultFontPoints, false, false, false},
-                           rows, tabNames, menus};
+                           rows, tabNames, menus, naming, standIns};
     return form;
 }
 

@@ -98,3 +98,11 @@ std::string Narration::clock() const
                 line += (line.empty() ? "" : ", ") + part;
     return line;
 }
+
+std::string Narration::said()
+{
+    std::string said;
+    for (const std::string& line : after())
+        said += (said.empty() ? "" : ". ") + line;
+    return said;
+}

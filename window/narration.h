@@ -25,6 +25,8 @@ public:
     // mode each prompt beside a number box as it appears, also the one that
     // comes back when a number is refused.
     std::vector<std::string> after();
+    // The same, as one text to speak: the lines joined by ". " ("" for none).
+    std::string said();
 
     // The subtraction the answer box belongs to ("17 − 5", with the minus
     // sign that speech reads as a word), or nothing.

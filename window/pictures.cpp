@@ -135,3 +135,13 @@ const PixelArt& arrow32() { return arrowBig; }
 const PixelArt& arrow16() { return arrowSmall; }
 const PixelArt& icon32() { return iconBig; }
 const PixelArt& icon16() { return iconSmall; }
+
+const PixelArt* pictureNamed(const std::string& name)
+{
+    return name == "arrow" ? &arrowBig : name == "icon" ? &iconBig : nullptr;
+}
+
+std::string pictureOf(const std::string& control)
+{
+    return control.rfind("Picture1(", 0) == 0 ? "arrow" : "";
+}

@@ -21,3 +21,8 @@ const PixelArt& arrow16();
 const PixelArt& icon32();
 const PixelArt& icon16();
 
+// The pictures by name, as a page asks for them ("arrow", "icon"), or nullptr.
+const PixelArt* pictureNamed(const std::string& name);
+// The name of the picture a control of the window shows ("arrow" for each of
+// the three arrows), or "" for a control that shows none.
+std::string pictureOf(const std::string& control);

@@ -15,14 +15,6 @@ std::string escapedText(const std::string& s)
     return out;
 }
 
-std::string spokenLine(const std::vector<std::string>& lines)
-{
-    std::string said;
-    for (const std::string& line : lines)
-        said += (said.empty() ? "" : ". ") + line;
-    return said;
-}
-
 std::string stateText(const sottrazione& w, const Narration& narration, const std::string& spoken)
 {
     std::string out;

@@ -16,12 +16,8 @@
 #include "window/sottrazione.h"
 
 #include <string>
-#include <vector>
 
 std::string stateText(const sottrazione& w, const Narration& narration, const std::string& spoken);
-
-// The lines a view speaks after an input: what the narration says appeared.
-std::string spokenLine(const std::vector<std::string>& lines);
 
 // A text with \ \t \r \n written as escapes.
 std::string escapedText(const std::string& s);

@@ -3,8 +3,6 @@
 #include <QMouseEvent>
 #include <QStyle>
 
-void OptionWidget::mouseDoubleClickEvent(QMouseEvent* e) { e->accept(); }
-
 void OptionWidget::resizeEvent(QResizeEvent* e)
 {
     QRadioButton::resizeEvent(e);

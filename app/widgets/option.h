@@ -1,9 +1,9 @@
 #pragma once
 // An option button: the whole control takes the click, as it covers its
-// area, and only the window sets its checked state. A double click is one
-// click. A caption too wide for the control breaks at a blank onto a second
-// line when the control is tall enough for two; its accessible name stays
-// the caption as it is.
+// area, and only the window sets its checked state (the second press of a
+// double click reaches the window with its count). A caption too wide for
+// the control breaks at a blank onto a second line when the control is tall
+// enough for two; its accessible name stays the caption as it is.
 #include <QRadioButton>
 
 class OptionWidget : public QRadioButton {
@@ -14,7 +14,6 @@ public:
 protected:
     void nextCheckState() override {}
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:

@@ -41,7 +41,9 @@ const std::vector<forms::LayoutRow> benchRows = {
 const std::vector<std::string> benchTabOrder = {"box1", "box2", "box3", "check", "picture", "reset",
                                                 "range1", "range2", "range3", "optionB", "optionA", "quit"};
 const std::vector<forms::MenuRow> benchMenu = {{"menu", "Menu"}};
-const forms::Form benchForm{"bench", 6000, 5000, plain, benchRows, benchTabOrder, benchMenu};
+const std::vector<forms::NamingRow> benchNaming = {{"box1", "clock", nullptr}, {"picture", nullptr, "arrow"}};
+const std::vector<forms::FontStandIn> benchFonts = {};
+const forms::Form benchForm{"bench", 6000, 5000, plain, benchRows, benchTabOrder, benchMenu, benchNaming, benchFonts};
 
 struct Bench : forms::Window {
     forms::Frame modes{*this, "modes"};
@@ -649,6 +651,153 @@ TEST(Text, OneLengthAndOneDecodingAgreeOnAnyBytes)
     EXPECT_EQ(forms::utf16Decode(u"1\xDC00"), U"1\uFFFD");
     EXPECT_EQ(forms::utf16Decode(u"\xDBFF\xDFFF"), U"\U0010FFFF");
     EXPECT_EQ(forms::utf16Decode(u"\xDC00\xD800"), U"\uFFFD\uFFFD");
+}
+
+// A press with its count, as each platform counts: the second press of a
+// double click is no new click but on a command button; a third press is.
+TEST(Press, ClickCountsButtonsAndWhatEachKindMakesOfThem)
+{
+    using forms::MouseButton;
+    const struct {
+        const char* control;
+        std::vector<int> counts;
+        MouseButton button;
+        Log log;
+    } rows[] = {
+        {"range2", {1, 2}, MouseButton::Left, {"Click range2"}},
+        {"range2", {1, 2, 3}, MouseButton::Left, {"Click range2", "Click range2"}},
+        {"range2", {1, 2, 1}, MouseButton::Left, {"Click range2", "Click range2"}}, // as Qt counts a triple click
+        {"check", {1, 2}, MouseButton::Left, {"Click check", "Click check"}},
+        {"picture", {1, 2}, MouseButton::Left, {"Click picture"}},
+        {"box2", {1, 2, 3}, MouseButton::Left, {"Click box2", "Click box2"}},
+        {"box2", {1}, MouseButton::Middle, {}},
+        {"check", {1}, MouseButton::Right, {}},
+        {"clock", {1}, MouseButton::Left, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.control) + " x" + std::to_string(row.counts.size()));
+        Bench b;
+        for (int count : row.counts)
+            EXPECT_EQ(b.press(*b.find(row.control), count, row.button), forms::Request::None);
+        EXPECT_EQ(b.log, row.log);
+    }
+    // In a box: the caret where the pointer is, in UTF-16 units; the second
+    // press leaves it; a right press asks for the edit menu and moves nothing.
+    Bench b;
+    b.prepare(b.box2, "1\xF0\x9F\x98\x80" "2", 0, 0);
+    b.press(b.box2, 1, MouseButton::Left, 3);
+    EXPECT_EQ(b.box2.caret(), 2);
+    b.press(b.box2, 2, MouseButton::Left, 0);
+    EXPECT_EQ(b.box2.caret(), 2);
+    EXPECT_EQ(b.press(b.box1, 1, MouseButton::Right, 0), forms::Request::EditMenu);
+    EXPECT_EQ(b.focus(), &b.box2);
+}
+
+// Keys that are no character, and keys with Control or Alt.
+TEST(Keys, WhatEachKeyAndModifierMeans)
+{
+    using forms::Key;
+    using forms::Request;
+    const forms::Modifiers none{}, shift{true, false, false}, ctrl{false, true, false}, alt{false, false, true};
+    const struct {
+        const char* name;
+        Key key;
+        forms::Modifiers mods;
+        char32_t letter;
+        Request request;
+        const char* text; // box2 after it, from "12|34" with "34" selected
+        int anchor, caret;
+    } rows[] = {
+        {"Control+A selects all", Key::Letter, ctrl, U'a', Request::None, "1234", 0, 4},
+        {"Control+Shift+A as well", Key::Letter, {true, true, false}, U'A', Request::None, "1234", 0, 4},
+        {"Control+C asks to copy", Key::Letter, ctrl, U'c', Request::Copy, "1234", 2, 4},
+        {"Control+X asks to cut", Key::Letter, ctrl, U'x', Request::Cut, "1234", 2, 4},
+        {"Control+V asks to paste", Key::Letter, ctrl, U'v', Request::Paste, "1234", 2, 4},
+        {"Control+H is Backspace", Key::Letter, ctrl, U'h', Request::None, "12", 2, 2},
+        {"Control+Z types 26, which the box leaves", Key::Letter, ctrl, U'z', Request::None, "1234", 2, 4},
+        {"Alt+H does nothing", Key::Letter, alt, U'h', Request::None, "1234", 2, 4},
+        {"Control+1 does nothing", Key::Letter, ctrl, U'1', Request::None, "1234", 2, 4},
+        {"Shift+Delete asks to cut", Key::Delete, shift, 0, Request::Cut, "1234", 2, 4},
+        {"Control+Delete does nothing", Key::Delete, ctrl, 0, Request::None, "1234", 2, 4},
+        {"Delete deletes", Key::Delete, none, 0, Request::None, "12", 2, 2},
+        {"Control+Insert asks to copy", Key::Insert, ctrl, 0, Request::Copy, "1234", 2, 4},
+        {"Shift+Insert asks to paste", Key::Insert, shift, 0, Request::Paste, "1234", 2, 4},
+        {"the Menu key asks for the edit menu", Key::Menu, none, 0, Request::EditMenu, "1234", 2, 4},
+        {"Shift+F10 as well", Key::F10, shift, 0, Request::EditMenu, "1234", 2, 4},
+        {"F10 alone does not", Key::F10, none, 0, Request::None, "1234", 2, 4},
+        {"Control+Left does nothing", Key::Left, ctrl, 0, Request::None, "1234", 2, 4},
+        {"Left collapses to the start", Key::Left, none, 0, Request::None, "1234", 2, 2},
+        {"Shift+Home extends to the start", Key::Home, shift, 0, Request::None, "1234", 2, 0},
+        {"Control+Backspace is Backspace", Key::Backspace, ctrl, 0, Request::None, "12", 2, 2},
+        {"Alt+Backspace does nothing", Key::Backspace, alt, 0, Request::None, "1234", 2, 4},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Bench b;
+        b.prepare(b.box2, "1234", 2, 4);
+        EXPECT_EQ(b.key(row.key, row.mods, row.letter), row.request);
+        EXPECT_EQ(b.box2.Text(), row.text);
+        EXPECT_EQ(b.box2.anchor(), row.anchor);
+        EXPECT_EQ(b.box2.caret(), row.caret);
+    }
+    // Without a box in focus the clipboard keys ask for nothing; Tab walks.
+    Bench b;
+    b.click(b.check);
+    EXPECT_EQ(b.key(Key::Letter, ctrl, U'c'), Request::None);
+    EXPECT_EQ(b.key(Key::Menu, none), Request::None);
+    b.key(Key::Tab, shift);
+    EXPECT_EQ(b.focus(), &b.box3);
+    EXPECT_EQ(b.key(Key::Enter, none), Request::None);
+    // Copy and cut give the selection; cut removes it.
+    b.prepare(b.box2, "1234", 3, 1);
+    EXPECT_EQ(b.copy(), "23");
+    EXPECT_EQ(b.cut(), "23");
+    EXPECT_EQ(b.box2.Text(), "14");
+    EXPECT_EQ(b.cut(), "");
+}
+
+TEST(EditMenu, CutAndPasteWhileFocusedCopyWheneverSelected)
+{
+    Bench b;
+    b.prepare(b.box2, "1234", 1, 3);
+    const auto offers = [&](const TextBox& box, bool clip) {
+        const forms::EditMenu m = b.editMenu(box, clip);
+        return std::vector<bool>{m.cut, m.copy, m.paste};
+    };
+    EXPECT_EQ(offers(b.box2, true), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(offers(b.box2, false), (std::vector<bool>{true, true, false}));
+    b.click(b.box1); // box2 keeps its selection without the focus
+    EXPECT_EQ(offers(b.box2, true), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(offers(b.box1, true), (std::vector<bool>{false, false, true}));
+}
+
+TEST(Accessibility, NamesRolesAndTheLabelThatNamesABox)
+{
+    Bench b;
+    b.clock.setCaption("Write the first number");
+    EXPECT_EQ(b.labelOf(b.box1), &b.clock);
+    EXPECT_EQ(b.labelOf(b.box2), nullptr);
+    EXPECT_EQ(b.accessibleName(b.box1), "Write the first number");
+    EXPECT_EQ(b.accessibleName(b.box2), "");
+    EXPECT_EQ(b.accessibleName(b.picture), "arrow");
+    EXPECT_EQ(b.accessibleName(b.quit), "Quit");
+    EXPECT_EQ(b.accessibleRole(b.modes), forms::Role::RadioGroup);
+    EXPECT_EQ(b.accessibleRole(b.box1), forms::Role::Entry);
+    EXPECT_EQ(b.accessibleRole(b.picture), forms::Role::Image);
+    EXPECT_EQ(b.accessibleRole(b.range1), forms::Role::RadioButton);
+    EXPECT_EQ(b.accessibleRole(b.quit), forms::Role::PushButton);
+    EXPECT_EQ(b.accessibleRole(b.clock), forms::Role::Label);
+}
+
+TEST(TextBoxPositions, ADisabledBoxShowsItsRightEndAndNoSelection)
+{
+    Bench b;
+    b.prepare(b.box2, "\xF0\x9F\x98\x80" "123", 0, 2);
+    EXPECT_EQ(b.box2.shownUtf16().anchor, 0);
+    EXPECT_EQ(b.box2.shownUtf16().caret, 3);
+    b.box2.setEnabled(false);
+    EXPECT_EQ(b.box2.shownUtf16().anchor, 5);
+    EXPECT_EQ(b.box2.shownUtf16().caret, 5);
 }
 
 } // namespace

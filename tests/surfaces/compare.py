@@ -227,7 +227,7 @@ class QtView:
         if expect_end:
             return "(unloaded)" if self.ended() else self.handled()
         shown = self.handled()
-        if verb == "press" and button == "right":
+        if (verb == "press" and button == "right") or (verb == "key" and arg.endswith("Menu")):
             shown = self.ask("popup")  # the edit menu, left unchosen
         return shown
 

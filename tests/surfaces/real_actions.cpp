@@ -1,6 +1,8 @@
 #include "tests/surfaces/real_actions.h"
 
 #include <algorithm>
+#include <cctype>
+#include <utility>
 
 namespace surfaces {
 
@@ -202,19 +204,27 @@ std::string line(const RealAction& a)
 void playOnWindow(sottrazione& w, const RealAction& a, std::string& clipboard)
 {
     using K = RealAction::Kind;
-    auto* box = forms::as<forms::TextBox>(w.focus());
+    // What the window asks of the platform: the clipboard; an edit menu is
+    // left without a choice.
+    auto serve = [&](forms::Request r) {
+        if (r == forms::Request::Copy || r == forms::Request::Cut) {
+            if (std::string text = r == forms::Request::Copy ? w.copy() : w.cut(); !text.empty())
+                clipboard = std::move(text);
+        } else if (r == forms::Request::Paste) {
+            w.paste(clipboard);
+        }
+    };
     switch (a.kind) {
     case K::Press: {
-        // The second press of a double click is no new click, but on a command
-        // button; a middle press does nothing; a right press on a box asks for
-        // its edit menu, which is left without a choice.
-        if (a.button != Button::Left)
-            return;
-        if (a.clickCount % 2 == 0 && a.control->kind() != forms::Kind::CommandButton)
-            return;
-        w.click(*a.control);
-        if (auto* pressed = forms::as<forms::TextBox>(a.control); pressed && w.focus() == pressed)
-            w.moveCaret(pressed->length(), false); // pressed at its right end
+        // Each press of a double or triple click, as a browser counts them.
+        const auto button = a.button == Button::Left     ? forms::MouseButton::Left
+                            : a.button == Button::Middle ? forms::MouseButton::Middle
+                                                         : forms::MouseButton::Right;
+        for (int count = 1; count <= a.clickCount; ++count) {
+            const auto* box = forms::as<forms::TextBox>(a.control);
+            // pressed at its right end, where its text ends
+            serve(w.press(*a.control, count, button, box ? box->toUtf16(box->length()) : -1));
+        }
         return;
     }
     case K::Type: w.typeText(a.key); return;
@@ -230,42 +240,25 @@ void playOnWindow(sottrazione& w, const RealAction& a, std::string& clipboard)
         return;
     case K::Key: break;
     }
-    // Keys: Ctrl with A, C, X, V are the editing keys; any other key with Ctrl
-    // or Alt does nothing, nor does the Menu key outside a box.
-    const std::string& k = a.key;
-    if (a.ctrl && !a.alt && !a.shift) {
-        if (k == "a")
-            w.selectAll();
-        else if ((k == "c" || k == "x") && box && box->selLength() > 0) {
-            clipboard = box->selectedText();
-            if (k == "x")
-                w.cut();
-        } else if (k == "v")
-            w.paste(clipboard);
-        return;
-    }
-    if (a.ctrl || a.alt || k == "Menu")
-        return;
-    if (k == "Tab")
-        w.tab(a.shift);
-    else if (k == "Left" || k == "Right" || k == "Home" || k == "End")
-        w.caretKey(k == "Left"    ? forms::CaretKey::Left
-                   : k == "Right" ? forms::CaretKey::Right
-                   : k == "Home"  ? forms::CaretKey::Home
-                                  : forms::CaretKey::End,
-                   a.shift);
-    else if (k == "Delete")
-        w.deleteForward();
-    else if (k == "BackSpace")
-        w.type(8);
-    else if (k == "Return")
-        w.type(13);
-    else if (k == "Escape")
-        w.type(27);
-    else if (k == "space")
-        w.type(32);
-    else if (k.size() == 1)
-        w.typeText(a.shift ? std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(k[0])))) : k);
+    static const std::pair<const char*, forms::Key> named[] = {
+        {"Tab", forms::Key::Tab},       {"Left", forms::Key::Left},     {"Right", forms::Key::Right},
+        {"Home", forms::Key::Home},     {"End", forms::Key::End},       {"BackSpace", forms::Key::Backspace},
+        {"Delete", forms::Key::Delete}, {"Return", forms::Key::Enter}, {"Escape", forms::Key::Escape},
+        {"Menu", forms::Key::Menu}};
+    forms::Modifiers m;
+    m.shift = a.shift;
+    m.ctrl = a.ctrl;
+    m.alt = a.alt;
+    for (const auto& [name, key] : named)
+        if (a.key == name) {
+            serve(w.key(key, m));
+            return;
+        }
+    const char letter = a.key == "space" ? ' ' : a.key[0];
+    if (a.ctrl || a.alt)
+        serve(w.key(forms::Key::Letter, m, static_cast<char32_t>(letter)));
+    else
+        w.typeText(std::string(1, a.shift ? static_cast<char>(std::toupper(static_cast<unsigned char>(letter))) : letter));
 }
 
 } // namespace surfaces

@@ -49,7 +49,7 @@ void session(std::uint64_t seed, unsigned actions)
                 std::cout << "(unloaded)\n--\n";
                 return;
             }
-            std::cout << stateText(w, narration, spokenLine(narration.after())) << "--\n";
+            std::cout << stateText(w, narration, narration.said()) << "--\n";
         }
     }
 }

@@ -21,11 +21,17 @@ struct Step {
 
 void play(Drill& d, const std::vector<Step>& steps)
 {
-    Narration n(*d);
+    // One narration as a view that speaks lines, one as a view that speaks
+    // them as one text: both hear the same.
+    Narration lines(*d), text(*d);
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         s.act(d);
-        EXPECT_EQ(n.after(), s.said);
+        EXPECT_EQ(lines.after(), s.said);
+        std::string joined;
+        for (const std::string& line : s.said)
+            joined += (joined.empty() ? "" : ". ") + line;
+        EXPECT_EQ(text.said(), joined);
     }
 }
 

@@ -68,7 +68,7 @@ int main()
             std::cerr << "session: unknown step " << line << '\n';
             return 2;
         }
-        std::cout << stateText(w, narration, spokenLine(narration.after())) << "--\n";
+        std::cout << stateText(w, narration, narration.said()) << "--\n";
     }
     return 0;
 }
