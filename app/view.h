@@ -73,7 +73,8 @@ private:
     void showControl(Binding& b);
     void placeWindow();
     bool handleBoxMouse(forms::TextBox& box, QLineEdit* edit, QEvent* event);
-    void pressed(forms::Control& c); // a click on a button, option or picture, with the press's count
+    // A click on a button, option or picture, with the press's count and button.
+    void pressed(forms::Control& c, forms::MouseButton button = forms::MouseButton::Left);
     void serve(forms::Request request, QPoint at = QPoint()); // what the window asked for, then act()
     void act(); // after every input: show what changed
 

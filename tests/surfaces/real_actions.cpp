@@ -201,7 +201,35 @@ std::string line(const RealAction& a)
     return {};
 }
 
-void playOnWindow(sottrazione& w, const RealAction& a, std::string& clipboard)
+namespace {
+
+template <typename Serve>
+void playKey(sottrazione& w, const RealAction& a, Serve&& serve)
+{
+    static const std::pair<const char*, forms::Key> named[] = {
+        {"Tab", forms::Key::Tab},       {"Left", forms::Key::Left},     {"Right", forms::Key::Right},
+        {"Home", forms::Key::Home},     {"End", forms::Key::End},       {"BackSpace", forms::Key::Backspace},
+        {"Delete", forms::Key::Delete}, {"Return", forms::Key::Enter}, {"Escape", forms::Key::Escape},
+        {"Menu", forms::Key::Menu}};
+    forms::Modifiers m;
+    m.shift = a.shift;
+    m.ctrl = a.ctrl;
+    m.alt = a.alt;
+    for (const auto& [name, key] : named)
+        if (a.key == name) {
+            serve(w.key(key, m));
+            return;
+        }
+    const char letter = a.key == "space" ? ' ' : a.key[0];
+    if (a.ctrl || a.alt)
+        serve(w.key(forms::Key::Letter, m, static_cast<char32_t>(letter)));
+    else
+        w.typeText(std::string(1, a.shift ? static_cast<char>(std::toupper(static_cast<unsigned char>(letter))) : letter));
+}
+
+} // namespace
+
+void playOnWindow(sottrazione& w, const RealAction& a, std::string& clipboard, const std::function<void()>& input)
 {
     using K = RealAction::Kind;
     // What the window asks of the platform: the clipboard; an edit menu is
@@ -224,41 +252,27 @@ void playOnWindow(sottrazione& w, const RealAction& a, std::string& clipboard)
             const auto* box = forms::as<forms::TextBox>(a.control);
             // pressed at its right end, where its text ends
             serve(w.press(*a.control, count, button, box ? box->toUtf16(box->length()) : -1));
+            input();
         }
         return;
     }
-    case K::Type: w.typeText(a.key); return;
-    case K::Commit: w.typeText(a.text); return;
+    case K::Type: w.typeText(a.key); break;
+    case K::Commit: w.typeText(a.text); break;
     case K::Paste:
         clipboard = a.text;
         w.paste(clipboard);
-        return;
-    case K::Focus: w.focusFromOutside(*a.control); return;
+        break;
+    case K::Focus: w.focusFromOutside(*a.control); break;
     case K::Tick:
-        for (unsigned i = 0; i < a.ticks; ++i)
+        for (unsigned i = 0; i < a.ticks; ++i) {
             w.tick();
-        return;
-    case K::Key: break;
-    }
-    static const std::pair<const char*, forms::Key> named[] = {
-        {"Tab", forms::Key::Tab},       {"Left", forms::Key::Left},     {"Right", forms::Key::Right},
-        {"Home", forms::Key::Home},     {"End", forms::Key::End},       {"BackSpace", forms::Key::Backspace},
-        {"Delete", forms::Key::Delete}, {"Return", forms::Key::Enter}, {"Escape", forms::Key::Escape},
-        {"Menu", forms::Key::Menu}};
-    forms::Modifiers m;
-    m.shift = a.shift;
-    m.ctrl = a.ctrl;
-    m.alt = a.alt;
-    for (const auto& [name, key] : named)
-        if (a.key == name) {
-            serve(w.key(key, m));
-            return;
+            input();
         }
-    const char letter = a.key == "space" ? ' ' : a.key[0];
-    if (a.ctrl || a.alt)
-        serve(w.key(forms::Key::Letter, m, static_cast<char32_t>(letter)));
-    else
-        w.typeText(std::string(1, a.shift ? static_cast<char>(std::toupper(static_cast<unsigned char>(letter))) : letter));
+        return;
+    case K::Key: playKey(w, a, serve); break;
+    }
+    if (a.kind != K::Press && a.kind != K::Tick)
+        input();
 }
 
 } // namespace surfaces

@@ -18,6 +18,7 @@
 #include "tests/robustness/actions.h"
 #include "window/state_text.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,9 @@ forms::Control* topAt(const sottrazione& w, int x, int y);
 std::vector<RealAction> nextRealActions(robustness::Bytes& in, sottrazione& w);
 
 // The action on the window itself, as the window's rules say each view must
-// take it; `clipboard` is the session's clipboard (copy, cut, paste).
-void playOnWindow(sottrazione& w, const RealAction& a, std::string& clipboard);
+// take it; `clipboard` is the session's clipboard (copy, cut, paste). After
+// each input a view would take on its own (each press of a double click,
+// each tick), `input` is called, as a view speaks after each.
+void playOnWindow(sottrazione& w, const RealAction& a, std::string& clipboard, const std::function<void()>& input);
 
 } // namespace surfaces

@@ -42,14 +42,18 @@ void session(std::uint64_t seed, unsigned actions)
     unsigned played = 0;
     while (played < actions && !in.done()) {
         for (const surfaces::RealAction& a : surfaces::nextRealActions(in, w)) {
-            surfaces::playOnWindow(w, a, clipboard);
+            std::string spoken; // every line said after each input of the action
+            surfaces::playOnWindow(w, a, clipboard, [&] {
+                if (const std::string said = narration.said(); !said.empty())
+                    spoken += (spoken.empty() ? "" : ". ") + said;
+            });
             ++played;
             std::cout << "action " << surfaces::line(a) << '\n';
             if (w.unloaded()) {
                 std::cout << "(unloaded)\n--\n";
                 return;
             }
-            std::cout << stateText(w, narration, narration.said()) << "--\n";
+            std::cout << stateText(w, narration, spoken) << "--\n";
         }
     }
 }
