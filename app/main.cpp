@@ -1,4 +1,12 @@
 // The subtraction drill: one full-screen window.
+//
+// app/ is the Qt view of the window in window/: it holds drawing, the mapping
+// of Qt's events onto the window's vocabulary (a press with its count and
+// button, a key with its modifiers, typed and committed text, a paste) and
+// the desktop's services (clipboard, timer, the accessibility bridge), and
+// nothing else. Every rule about the window (what a press or a key means,
+// which label names a box, what the edit menu offers, what is said, which
+// font stands in for another) is decided in the core.
 #include "app/startup.h"
 #include "app/testhook.h"
 #include "app/view.h"

@@ -49,6 +49,22 @@ val pixelArt(const std::string& name)
     return o;
 }
 
+const char* roleName(forms::Role r)
+{
+    switch (r) {
+    case forms::Role::Group: return "group";
+    case forms::Role::RadioGroup: return "radiogroup";
+    case forms::Role::PushButton: return "button";
+    case forms::Role::RadioButton: return "radio";
+    case forms::Role::Entry: return "textbox";
+    case forms::Role::Label: return "label";
+    case forms::Role::Image: return "img";
+    case forms::Role::MenuItem: return "menuitem";
+    case forms::Role::None: break;
+    }
+    return "";
+}
+
 class WebWindow {
 public:
     // The screen's size in CSS pixels: the window fills it, as on the desktop.
@@ -97,6 +113,9 @@ public:
         o.set("italic", r.font.italic);
         o.set("underline", r.font.underline);
         o.set("autoSize", r.autoSize);
+        o.set("picture", pictureOf(c.name()));
+        o.set("role", std::string(roleName(core_->accessibleRole(c))));
+        o.set("label", indexOf(core_->labelOf(c)));
         return o;
     }
 
@@ -119,12 +138,19 @@ public:
             menu.call<void>("push", e);
         }
         o.set("menu", menu);
+        val fonts = val::array();
+        for (const forms::FontStandIn& f : core_->form().fonts) {
+            val e = val::object();
+            e.set("family", std::string(f.family));
+            e.set("standIn", std::string(f.standIn));
+            fonts.call<void>("push", e);
+        }
+        o.set("fonts", fonts);
         return o;
     }
 
     // Revisions fit a double exactly well past any session's length.
     double revision(int i) const { return static_cast<double>(at(i).revision()); }
-    double geometryRevision() const { return static_cast<double>(core_->revision()); }
 
     // What control i shows now.
     val state(int i) const
@@ -136,6 +162,7 @@ public:
         o.set("takesInput", c.takesInput());
         o.set("canFocus", c.canFocus());
         o.set("caption", c.Caption());
+        o.set("accessibleName", core_->accessibleName(c));
         switch (c.kind()) {
         case forms::Kind::OptionButton:
             o.set("value", forms::as<forms::OptionButton>(&c)->Value());
@@ -145,6 +172,9 @@ public:
             o.set("text", box.Text());
             o.set("anchor", box.toUtf16(box.anchor()));
             o.set("caret", box.toUtf16(box.caret()));
+            const forms::TextBox::Shown shown = box.shownUtf16();
+            o.set("shownAnchor", shown.anchor);
+            o.set("shownCaret", shown.caret);
             break;
         }
         case forms::Kind::Timer:
@@ -169,15 +199,6 @@ public:
     }
     std::string clock() const { return narration_->clock(); }
     bool unloaded() const { return core_->unloaded(); }
-    int width() const { return core_->Width(); }
-    int height() const { return core_->Height(); }
-
-    // The selection of the focused box, for the clipboard.
-    std::string selectedText() const
-    {
-        const forms::TextBox* box = focusedBox();
-        return box ? box->selectedText() : std::string();
-    }
 
     // The user's side, one call for each kind of input.
     void load() { core_->load(); }
@@ -189,7 +210,33 @@ public:
     void tab(bool backwards) { core_->tab(backwards); }
     void paste(const std::u16string& text) { core_->paste(forms::utf16ToUtf8(text)); }
     void deleteForward() { core_->deleteForward(); }
-    void cut() { core_->cut(); }
+    std::string cut() { return core_->cut(); }
+    std::string copy() const { return core_->copy(); }
+    // A press released on control i (button: 0 left, 1 middle, 2 right), and a
+    // key (see forms::Key; letter: a code point); each returns what the window
+    // asks of the page (forms::Request: 0 nothing, 1 copy, 2 cut, 3 paste, 4 edit menu).
+    int press(int i, int count, int button, int caretUnits)
+    {
+        return static_cast<int>(core_->press(at(i), count, static_cast<forms::MouseButton>(button), caretUnits));
+    }
+    int key(int k, bool shift, bool ctrl, bool alt, int letter)
+    {
+        if (k < 0 || k > static_cast<int>(forms::Key::Letter))
+            return 0;
+        return static_cast<int>(core_->key(static_cast<forms::Key>(k), {shift, ctrl, alt}, static_cast<char32_t>(letter)));
+    }
+    // What the edit menu of box i offers: { cut, copy, paste }.
+    val editMenu(int i, bool clipboardHasText) const
+    {
+        val o = val::object();
+        if (const auto* box = forms::as<forms::TextBox>(&at(i))) {
+            const forms::EditMenu m = core_->editMenu(*box, clipboardHasText);
+            o.set("cut", m.cut);
+            o.set("copy", m.copy);
+            o.set("paste", m.paste);
+        }
+        return o;
+    }
     // 0 Left, 1 Right, 2 Home, 3 End.
     void caretKey(int key, bool extend)
     {
@@ -207,7 +254,6 @@ public:
     }
     void focusFromOutside(int i) { core_->focusFromOutside(at(i)); }
     void tick() { core_->tick(); }
-    void close() { core_->close(); }
 
 private:
     forms::Control& at(int i) const { return *core_->controls().at(static_cast<std::size_t>(i)); }
@@ -231,16 +277,12 @@ EMSCRIPTEN_BINDINGS(sottrazione_web)
         .function("layout", &WebWindow::layout)
         .function("form", &WebWindow::form)
         .function("revision", &WebWindow::revision)
-        .function("geometryRevision", &WebWindow::geometryRevision)
         .function("state", &WebWindow::state)
         .function("focus", &WebWindow::focus)
         .function("narration", &WebWindow::narration)
         .function("description", &WebWindow::description)
         .function("clock", &WebWindow::clock)
         .function("unloaded", &WebWindow::unloaded)
-        .function("width", &WebWindow::width)
-        .function("height", &WebWindow::height)
-        .function("selectedText", &WebWindow::selectedText)
         .function("load", &WebWindow::load)
         .function("show", &WebWindow::show)
         .function("click", &WebWindow::click)
@@ -250,10 +292,13 @@ EMSCRIPTEN_BINDINGS(sottrazione_web)
         .function("paste", &WebWindow::paste)
         .function("deleteForward", &WebWindow::deleteForward)
         .function("cut", &WebWindow::cut)
+        .function("copy", &WebWindow::copy)
+        .function("press", &WebWindow::press)
+        .function("key", &WebWindow::key)
+        .function("editMenu", &WebWindow::editMenu)
         .function("caretKey", &WebWindow::caretKey)
         .function("selectAll", &WebWindow::selectAll)
         .function("moveCaretUnits", &WebWindow::moveCaretUnits)
         .function("focusFromOutside", &WebWindow::focusFromOutside)
-        .function("tick", &WebWindow::tick)
-        .function("close", &WebWindow::close);
+        .function("tick", &WebWindow::tick);
 }

@@ -1,8 +1,12 @@
-// The web view of the drill: the counterpart of app/. One element per control,
-// placed from the window's layout rows; every input goes to the window's
-// user's side (WebWindow in bindings.cpp); after each input the page shows the
-// state of the controls whose revision moved. Nothing here decides anything
-// about the drill.
+// The web view of the drill: the counterpart of app/. It holds drawing, the
+// mapping of the browser's events onto the window's vocabulary (a press with
+// its count and button, a key with its modifiers, typed and committed text, a
+// paste) and the browser's services (clipboard, timer, full screen, the live
+// region for screen readers), and nothing else: every rule about the window
+// (what a press or a key means, which label names a box, what the edit menu
+// offers, what is said) is the window's, through WebWindow in bindings.cpp.
+// One element per control, placed from the window's layout rows; after each
+// input the page shows the state of the controls whose revision moved.
 "use strict";
 
 // ---- Drawing: the window's elements, and each control's state shown on its
@@ -11,9 +15,6 @@
 // window's first screen before the module has loaded.
 function drawWindow(doc, core, client, menubar) {
   const TWIPS = 15; // twips to a CSS pixel
-  // The prompt label beside each number box names the box.
-  const PROMPTS = { Text1: "primoaddendo", Text2: "secondoaddendo", Text3: "risultato" };
-  const ARROW_NAME = "\u2190";
   const px = (twips) => Math.trunc(twips / TWIPS) + "px";
   const css = (rgb) => "#" + rgb.toString(16).padStart(6, "0");
   const labelText = (s) => s.replace(/\r\n?/g, "\n");
@@ -64,11 +65,11 @@ function drawWindow(doc, core, client, menubar) {
         el.className = "c label" + (r.autoSize ? " auto" : "");
         break;
       case "Picture":
-        // The arrow, written from the window's own pixels at build time (tools/icons.js).
+        // Its picture, written from the window's own pixels at build time (tools/icons.js).
         el = doc.createElement("img");
         el.className = "c";
-        el.setAttribute("src", "icons/arrow.png");
-        el.setAttribute("alt", ARROW_NAME);
+        if (r.picture) el.setAttribute("src", "icons/" + r.picture + ".png");
+        el.setAttribute("alt", core.state(r.index).accessibleName);
         el.setAttribute("draggable", "false");
         break;
       default:
@@ -111,17 +112,15 @@ function drawWindow(doc, core, client, menubar) {
     }
     elements.push(el);
   }
-  const byName = (name) => elements[rows.findIndex((r) => r.name === name)] || null;
   if (!adopt) {
-    for (const [box, label] of Object.entries(PROMPTS)) {
-      const b = byName(box), l = byName(label);
-      if (b && l) b.setAttribute("aria-labelledby", l.id);
-    }
-    for (const r of rows)
-      if (r.kind === "Frame" && rows.some((o) => o.container === r.index && o.kind === "OptionButton")) {
+    for (const r of rows) {
+      if (r.label >= 0 && elements[r.index] && elements[r.label])
+        elements[r.index].setAttribute("aria-labelledby", elements[r.label].id);
+      if (r.role === "radiogroup") {
         elements[r.index].setAttribute("role", "radiogroup");
         elements[r.index].setAttribute("aria-labelledby", "caption-" + r.index);
       }
+    }
     for (const m of form.menu) {
       const b = doc.createElement("button");
       b.type = "button";
@@ -179,11 +178,8 @@ function drawWindow(doc, core, client, menubar) {
       case "TextBox":
         el.disabled = !st.enabled;
         if (el.value !== st.text) el.value = st.text;
-        if (!st.enabled) // no caret: the box shows its right end, where the units digit stands
-          el.setSelectionRange(el.value.length, el.value.length);
-        else
-          el.setSelectionRange(Math.min(st.anchor, st.caret), Math.max(st.anchor, st.caret),
-                               st.caret < st.anchor ? "backward" : "forward");
+        el.setSelectionRange(Math.min(st.shownAnchor, st.shownCaret), Math.max(st.shownAnchor, st.shownCaret),
+                             st.shownCaret < st.shownAnchor ? "backward" : "forward");
         break;
     }
   }
@@ -196,7 +192,11 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
 // ---- The page: input to the window, its state shown after each ----------------
 (function () {
   if (typeof window === "undefined") return; // under Node, at build time
-  const CARET_KEYS = { ArrowLeft: 0, ArrowRight: 1, Home: 2, End: 3 };
+  // The window's keys (forms::Key), and what it asks of the page (forms::Request).
+  const KEYS = { Tab: 0, ArrowLeft: 1, ArrowRight: 2, Home: 3, End: 4, Backspace: 5, Delete: 6, Insert: 7,
+                 Enter: 8, Escape: 9, ContextMenu: 10, F10: 11 };
+  const LETTER = 12;
+  const REQUEST = { none: 0, copy: 1, cut: 2, paste: 3, editMenu: 4 };
 
   const unsupported = document.getElementById("unsupported");
   const client = document.getElementById("client");
@@ -321,7 +321,8 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
     if (kind === "TextBox") {
       wireBox(i, el);
     } else if (kind !== "Label" && kind !== "Frame") {
-      el.addEventListener("click", () => input(() => core.click(i)));
+      // A click with the platform's count (0 from an assistive tool: one press).
+      el.addEventListener("click", (e) => input(() => core.press(i, e.detail || 1, 0, -1)));
     }
   }
 
@@ -331,8 +332,10 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
   function wireBox(i, el) {
     el.addEventListener("mousedown", (e) => {
       if (e.button !== 0) return;
-      core.click(i);
-      if (core.focus() === i) {
+      // The browser places the caret of a single press; the window decides
+      // what a press is, and a double or triple press selects nothing here.
+      core.press(i, e.detail || 1, 0, -1);
+      if (core.focus() === i && e.detail <= 1) {
         pressedBox = i;
       } else {
         e.preventDefault();
@@ -396,28 +399,30 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
   document.addEventListener("keydown", (e) => {
     if (!core || ended || e.isComposing || e.keyCode === 229) return;
     const ctrl = e.ctrlKey || e.metaKey;
-    const box = focusedKind() === "TextBox";
     const key = e.key;
-    let act = null;
     if (key === "F2") { // the clock, spoken on request
       e.preventDefault();
       say(core.clock());
       return;
     }
-    if (key === "Tab") act = () => core.tab(e.shiftKey);
-    else if (key in CARET_KEYS && !ctrl && !e.altKey) act = () => core.caretKey(CARET_KEYS[key], e.shiftKey);
-    else if (key === "Backspace") act = () => core.type(8);
-    else if (key === "Delete") act = () => core.deleteForward();
-    else if (key === "Enter") act = () => core.type(13);
-    else if (key === "Escape") act = () => core.type(27);
-    else if (ctrl && !e.altKey && key.toLowerCase() === "a") act = () => core.selectAll();
-    else if (ctrl && !e.altKey && "cxv".includes(key.toLowerCase())) return; // copy, cut, paste events follow
-    else if (key === " " && !box) act = () => core.type(32);
-    else if (!box && !ctrl && !e.altKey && [...key].length === 1) act = () => core.typeText(key);
-    else if (ctrl && !e.altKey && "zy".includes(key.toLowerCase())) act = () => {}; // no undo: not the box's
-    if (!act) return; // characters into a box arrive as beforeinput; other keys are the browser's
-    e.preventDefault();
-    input(act);
+    let request = REQUEST.none;
+    if (key in KEYS) {
+      input(() => { request = core.key(KEYS[key], e.shiftKey, ctrl, e.altKey, 0); });
+    } else if ((ctrl || e.altKey) && !e.getModifierState("AltGraph")) {
+      // A letter by its key whatever the keyboard's layout; another key by its character.
+      const letter = /^Key[A-Z]$/.test(e.code) ? e.code.charCodeAt(3) + 32 : [...key].length === 1 ? key.codePointAt(0) : 0;
+      input(() => { request = core.key(LETTER, e.shiftKey, ctrl, e.altKey, letter); });
+    } else if (focusedKind() !== "TextBox" && [...key].length === 1) {
+      input(() => core.typeText(key)); // Space on a button; into a box, characters come as beforeinput
+    } else if (focusedKind() === "TextBox" && [...key].length === 1) {
+      return;
+    } else if (key === "F11") {
+      return; // the browser's own full screen
+    }
+    // The clipboard's keys: the browser's copy, cut and paste events follow.
+    if (request === REQUEST.copy || request === REQUEST.cut || request === REQUEST.paste) return;
+    e.preventDefault(); // nothing else is the browser's: no history, no reload
+    if (request === REQUEST.editMenu) editMenu(core.focus(), null);
   }, true);
 
   // Space and Enter act on keydown only: a button must not also press itself.
@@ -435,13 +440,89 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
   function copySelection(e, cut) {
     if (!core || ended || focusedKind() !== "TextBox") return;
     e.preventDefault();
-    const text = core.selectedText();
-    if (!text) return;
-    e.clipboardData.setData("text/plain", text);
-    if (cut) input(() => core.cut());
+    let text = "";
+    input(() => { text = cut ? core.cut() : core.copy(); });
+    if (text) e.clipboardData.setData("text/plain", text);
   }
   document.addEventListener("copy", (e) => copySelection(e, false), true);
   document.addEventListener("cut", (e) => copySelection(e, true), true);
+
+  // A box's edit menu, as the window offers it: Cut, Copy and Paste in the
+  // browser's language (the desktop's menu has Qt's words for its locale).
+  const EDIT_WORDS = {
+    it: ["Taglia", "Copia", "Incolla"], fr: ["Couper", "Copier", "Coller"],
+    es: ["Cortar", "Copiar", "Pegar"], en: ["Cut", "Copy", "Paste"],
+  };
+  let openMenu = null;
+  function closeEditMenu() {
+    if (openMenu) openMenu.remove();
+    openMenu = null;
+  }
+  async function clipboardText() {
+    try { return navigator.clipboard ? await navigator.clipboard.readText() : ""; } catch (_) { return ""; }
+  }
+  async function editMenu(i, at) {
+    closeEditMenu();
+    if (i < 0 || rows[i].kind !== "TextBox") return;
+    const el = elements[i];
+    const clip = await clipboardText();
+    const offers = core.editMenu(i, clip !== "");
+    const words = EDIT_WORDS[(navigator.language || "en").slice(0, 2)] || EDIT_WORDS.en;
+    const menu = document.createElement("div");
+    menu.className = "editmenu";
+    menu.setAttribute("role", "menu");
+    const item = (word, enabled, act) => {
+      const b = document.createElement("button");
+      b.type = "button";
+      b.setAttribute("role", "menuitem");
+      b.textContent = word;
+      b.disabled = !enabled;
+      b.addEventListener("mousedown", (e) => e.preventDefault());
+      b.addEventListener("click", () => { closeEditMenu(); act(); });
+      menu.append(b);
+    };
+    const write = (text) => { if (text && navigator.clipboard) navigator.clipboard.writeText(text).catch(() => {}); };
+    item(words[0], offers.cut, () => input(() => write(core.cut())));
+    item(words[1], offers.copy, () => write(selectionOf(i)));
+    item(words[2], offers.paste, () => input(() => core.paste(clip)));
+    const box = el.getBoundingClientRect();
+    const x = at ? at.x : box.left + box.width / 2, y = at ? at.y : box.bottom;
+    menu.style.left = x + "px";
+    menu.style.top = y + "px";
+    document.body.append(menu);
+    openMenu = menu;
+  }
+  // The selection of box i, focused or not, as the menu's Copy takes it (UTF-16 units).
+  function selectionOf(i) {
+    const st = core.state(i);
+    return st.text.slice(Math.min(st.anchor, st.caret), Math.max(st.anchor, st.caret));
+  }
+  document.addEventListener("mousedown", (e) => {
+    if (openMenu && !openMenu.contains(e.target)) closeEditMenu();
+  }, true);
+  // The right button and the middle one: the window decides (the browser's
+  // own menu and its paste of the X selection are not the window's).
+  document.addEventListener("contextmenu", (e) => {
+    e.preventDefault();
+    if (!core || ended) return;
+    const el = e.target instanceof Element ? e.target.closest(".c") : null;
+    const i = el ? elements.indexOf(el) : -1;
+    let request = REQUEST.none;
+    if (i >= 0) input(() => { request = core.press(i, 1, 2, -1); });
+    if (request === REQUEST.editMenu) editMenu(i, { x: e.clientX, y: e.clientY });
+  }, true);
+  // The mouse's back and forward buttons would throw the session away, as the
+  // browser's keys for it would: neither is the window's.
+  for (const type of ["mousedown", "mouseup", "auxclick"])
+    document.addEventListener(type, (e) => {
+      if (e.button === 3 || e.button === 4) e.preventDefault();
+      if (e.button !== 1) return;
+      e.preventDefault();
+      if (type !== "mousedown" || !core || ended) return;
+      const el = e.target instanceof Element ? e.target.closest(".c") : null;
+      const i = el ? elements.indexOf(el) : -1;
+      if (i >= 0) input(() => core.press(i, e.detail || 1, 1, -1));
+    }, true);
 
   // Full screen on the first gesture, as the desktop window fills the screen.
   let fullScreen = Promise.resolve();

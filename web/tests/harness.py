@@ -238,7 +238,7 @@ class NativeWindow:
         os.makedirs(work, exist_ok=True)
         self.program = os.path.join(work, "session")
         sources = [os.path.join(source, "web", "tests", "session.cpp")]
-        for part in ("window", "languages", "drill", "clock"):
+        for part in ("forms", "window", "languages", "drill", "clock"):
             sources += sorted(glob.glob(os.path.join(source, part, "*.cpp")))
         compiler = shutil.which("c++") or shutil.which("g++")
         if not compiler:
@@ -246,7 +246,8 @@ class NativeWindow:
 
         def compile_one(src):
             obj = os.path.join(work, os.path.relpath(src, source).replace(os.sep, "_") + ".o")
-            subprocess.run([compiler, "-std=c++17", "-O1", "-I", source, "-c", src, "-o", obj], check=True)
+            subprocess.run([compiler, "-std=c++17", "-O1", "-I", source, "-isystem", "/usr/include/utf8cpp", "-c", src,
+                            "-o", obj], check=True)
             return obj
 
         with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 2) as pool:

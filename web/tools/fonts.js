@@ -3,25 +3,27 @@
 // to the letters the page needs (hb-subset) and compressed (woff2_compress),
 // with fonts.css declaring each under the layout's own family name and the
 // Debian licence of every package a face comes from.
-//   node --no-experimental-fetch fonts.js MODULE.js OUTDIR "Layout=Installed;..." UNICODES
+//   node --no-experimental-fetch fonts.js MODULE.js OUTDIR UNICODES
+// The installed family drawn for each of the layout's families is the
+// window's own choice of stand-in (its form's fonts), as on the desktop.
 "use strict";
 const fs = require("fs");
 const path = require("path");
 const { execFileSync } = require("child_process");
 
-const [moduleJs, outDir, mapping, unicodes] = process.argv.slice(2);
+const [moduleJs, outDir, unicodes] = process.argv.slice(2);
 
 function fail(message) {
   console.error("fonts: " + message);
   process.exit(1);
 }
 
-const installedFor = new Map(mapping.split(";").map((pair) => pair.split("=").map((s) => s.trim())));
 const slug = (s) => s.toLowerCase().replace(/[^a-z0-9]+/g, "-");
 
 require(path.resolve(moduleJs))().then((Module) => {
   // The faces the window draws with, the menu bar's (the window's font) included.
   const window = new Module.WebWindow(0, 0);
+  const installedFor = new Map(window.form().fonts.map((f) => [f.family, f.standIn]));
   const faces = new Map();
   const addFace = (family, bold, italic) => faces.set(`${family}|${bold}|${italic}`, { family, bold, italic });
   for (let i = 0; i < window.count(); i++) {
@@ -32,12 +34,12 @@ require(path.resolve(moduleJs))().then((Module) => {
 
   fs.mkdirSync(outDir, { recursive: true });
   const css = [`/* Written by web/tools/fonts.js: the window's font families, each drawn in
-   the installed family of the build's choice (web/CMakeLists.txt), cut to the
+   the installed family the window's form names as its stand-in, cut to the
    letters the page uses. Their licences are the LICENSE-*.txt files here. */`];
   const packages = new Set();
   for (const { family, bold, italic } of faces.values()) {
     const installed = installedFor.get(family);
-    if (!installed) fail(`no installed family is chosen for the layout's "${family}" (SOTTRAZIONE_WEB_FONTS)`);
+    if (!installed) fail(`no installed family is chosen for the layout's "${family}" (the form's font stand-ins)`);
     const pattern = installed + (bold ? ":bold" : "") + (italic ? ":italic" : "");
     const [file, got, style] = execFileSync("fc-match", ["-f", "%{file}|%{family[0]}|%{style[0]}", pattern], { encoding: "utf8" }).split("|");
     const styleOk = /bold/i.test(style) === bold && /italic|oblique/i.test(style) === italic;
