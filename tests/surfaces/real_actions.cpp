@@ -134,7 +134,7 @@ std::vector<RealAction> nextRealActions(robustness::Bytes& in, sottrazione& w)
                 out.push_back(key("Escape"));
             else if (k == 127)
                 out.push_back(key("Delete"));
-            else if (k == 0xA0 || k == 0xFF) {
+            else if ((k == 0xA0 || k == 0xFF) && forms::as<forms::TextBox>(w.focus())) {
                 RealAction c;
                 c.kind = RealAction::Kind::Commit;
                 c.text = forms::utf8Encode(k);
@@ -148,7 +148,9 @@ std::vector<RealAction> nextRealActions(robustness::Bytes& in, sottrazione& w)
         RealAction c;
         c.kind = a.kind == K::Commit ? RealAction::Kind::Commit : RealAction::Kind::Paste;
         c.text = realText(a.text);
-        if (c.kind == RealAction::Kind::Commit && c.text.empty())
+        // An input method commits only into a box that has the focus: on
+        // a button the platforms have none (the keys are the button's).
+        if (c.kind == RealAction::Kind::Commit && (c.text.empty() || !forms::as<forms::TextBox>(w.focus())))
             break;
         out.push_back(c);
         break;
