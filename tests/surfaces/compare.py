@@ -419,6 +419,9 @@ def main():
     p.add_argument("--actions", type=int, default=60)
     p.add_argument("--report", help="also write the differences to this file")
     args = p.parse_args()
+    for program in [args.sessions] + ([args.qt] if args.qt else []):
+        if not os.access(program, os.X_OK):
+            skip(f"{program} is not built (scripts/build)")
     sessions = read_sessions(args.sessions, args.first_seed, args.count, args.actions)
     lines = []
 
