@@ -94,38 +94,86 @@ def difference(expected, shown):
     return out
 
 
-# ---- The Qt program ---------------------------------------------------------------
+# ---- Real X input ----------------------------------------------------------------
 
-class QtView:
-    name = "qt"
+class XDisplay:
+    """An Xvfb of its own (no window manager) and what a person does on it:
+    xdotool's pointer and keys, xclip's clipboard and primary selection."""
     KEYS = {",": "comma", ".": "period", "-": "minus", "+": "plus", " ": "space"}
+    BUTTONS = {"left": "1", "middle": "2", "right": "3"}
 
-    def __init__(self, program, work):
+    def __init__(self):
         for tool in ("Xvfb", "xdotool", "xclip", "xprop", "dbus-run-session"):
             if not shutil.which(tool):
                 skip(f"{tool} is missing (scripts/install-deps)")
-        self.program, self.work = program, work
         read, write = os.pipe()
         self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
                                       "-nolisten", "tcp"], pass_fds=(write,), stderr=subprocess.DEVNULL)
         os.close(write)
         with os.fdopen(read) as f:
             self.display = ":" + f.readline().strip()
-        self.env = dict(os.environ, DISPLAY=self.display, QT_QPA_PLATFORM="xcb", SOTTRAZIONE_TEST_HOOK="1",
-                        LC_ALL="C", LANG="C")
+        self.env = dict(os.environ, DISPLAY=self.display, LC_ALL="C", LANG="C")
         self.env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
+        self.owners = {}
+        self.last_press = (None, 0.0)
+
+    def close(self):
+        for owner in self.owners.values():
+            owner.kill()
+            owner.wait()
+        self.xvfb.terminate()
+        self.xvfb.wait()
+
+    def x(self, *args):
+        subprocess.run(args, env=self.env, check=True, stdout=subprocess.DEVNULL)
+
+    def press(self, x, y, count, button, double_click_interval):
+        # Presses meant as separate clicks must not make a double click.
+        point, when = self.last_press
+        if point == (x, y):
+            time.sleep(max(0.0, double_click_interval - (time.monotonic() - when)))
+        self.x("xdotool", "mousemove", str(x), str(y), "click", "--repeat", count, "--delay", "40",
+               self.BUTTONS[button])
+        self.last_press = ((x, y), time.monotonic())
+
+    def key(self, combo):
+        self.x("xdotool", "key", "--clearmodifiers", self.KEYS.get(combo, combo))
+
+    def select(self, text, selection="clipboard"):
+        """Puts text on the clipboard or the primary selection (xclip keeps owning it)."""
+        if selection in self.owners:
+            self.owners[selection].kill()
+            self.owners[selection].wait()
+        owner = subprocess.Popen(["xclip", "-selection", selection, "-i", "-quiet"], env=self.env,
+                                 stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        owner.stdin.write(text.encode())
+        owner.stdin.close()
+        self.owners[selection] = owner
+        # xclip owns the selection once it has read its input; ask the server.
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline:
+            got = subprocess.run(["xclip", "-selection", selection, "-o"], env=self.env, capture_output=True)
+            if got.returncode == 0 and got.stdout == text.encode():
+                return
+            time.sleep(0.02)
+        raise AssertionError(f"the {selection} did not take the text")
+
+
+# ---- The Qt program ---------------------------------------------------------------
+
+class QtView:
+    name = "qt"
+
+    def __init__(self, program):
+        self.program = program
+        self.screen = XDisplay()
+        self.env = dict(self.screen.env, QT_QPA_PLATFORM="xcb", SOTTRAZIONE_TEST_HOOK="1")
         self.proc = None
         self.marks = 0
-        self.last_press = (None, 0.0)
-        self.clipboard = None
 
     def close(self):
         self.stop()
-        if self.clipboard:
-            self.clipboard.kill()
-            self.clipboard.wait()
-        self.xvfb.terminate()
-        self.xvfb.wait()
+        self.screen.close()
 
     def stop(self):
         if self.proc and self.proc.poll() is None:
@@ -144,7 +192,7 @@ class QtView:
         self.window = first.split()[1]
         self.block()
         # No window manager: the window is given the X focus, as a person's click would.
-        self.x("xdotool", "windowfocus", "--sync", self.window)
+        self.screen.x("xdotool", "windowfocus", "--sync", self.window)
         return self.handled()
 
     def line(self, timeout):
@@ -176,13 +224,10 @@ class QtView:
         self.send(command)
         return self.block()
 
-    def x(self, *args):
-        subprocess.run(args, env=self.env, check=True, stdout=subprocess.DEVNULL)
-
     def handled(self):
         """What the window shows once all the X input sent so far is handled."""
         self.marks += 1
-        self.x("xprop", "-id", self.window, "-f", "CUT_BUFFER7", "8s", "-set", "CUT_BUFFER7", str(self.marks))
+        self.screen.x("xprop", "-id", self.window, "-f", "CUT_BUFFER7", "8s", "-set", "CUT_BUFFER7", str(self.marks))
         return self.block()
 
     def ended(self):
@@ -193,11 +238,7 @@ class QtView:
 
     def play(self, action, expect_end):
         verb, _, arg = action.partition(" ")
-        if verb == "tick":
-            return self.ask(action)
-        if verb == "focus":
-            return self.ask(action)
-        if verb == "commit":
+        if verb in ("tick", "focus", "commit"):
             return self.ask(action)
         if verb == "press":
             name, dx, dy, count, button = arg.split()
@@ -208,20 +249,12 @@ class QtView:
                 px, py = x + w // 2, y + h // 2
             else:
                 px, py = x + int(dx), y + int(dy)
-            # Presses meant as separate clicks must not make a double click (200 ms).
-            point, when = self.last_press
-            if point == (px, py):
-                time.sleep(max(0.0, 0.25 - (time.monotonic() - when)))
-            self.x("xdotool", "mousemove", str(px), str(py), "click", "--repeat", count, "--delay", "40",
-                   {"left": "1", "middle": "2", "right": "3"}[button])
-            self.last_press = ((px, py), time.monotonic())
-        elif verb == "key":
-            self.x("xdotool", "key", "--clearmodifiers", arg)
-        elif verb == "type":
-            self.x("xdotool", "key", self.KEYS.get(arg, arg))
+            self.screen.press(px, py, count, button, 0.25)  # the hook's double click: 200 ms
+        elif verb in ("key", "type"):
+            self.screen.key(arg)
         elif verb == "paste":
-            self.set_clipboard(unescaped(arg))
-            self.x("xdotool", "key", "ctrl+v")
+            self.screen.select(unescaped(arg))
+            self.screen.key("ctrl+v")
         else:
             raise ValueError(action)
         if expect_end:
@@ -234,24 +267,6 @@ class QtView:
     def ask_where(self, name):
         self.send(f"where {name}")
         return self.line(10).split()
-
-    def set_clipboard(self, text):
-        if self.clipboard:
-            self.clipboard.kill()
-            self.clipboard.wait()
-        self.clipboard = subprocess.Popen(["xclip", "-selection", "clipboard", "-i", "-quiet"], env=self.env,
-                                          stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                                          stderr=subprocess.DEVNULL)
-        self.clipboard.stdin.write(text.encode())
-        self.clipboard.stdin.close()
-        # xclip owns the selection once it has read its input; ask the server.
-        deadline = time.monotonic() + 5
-        while time.monotonic() < deadline:
-            got = subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=self.env, capture_output=True)
-            if got.returncode == 0 and got.stdout == text.encode():
-                return
-            time.sleep(0.02)
-        raise AssertionError("the clipboard did not take the text")
 
 
 MENU_NAMES = {"italiano", "English", "francais", "Spagnolo"}
@@ -279,12 +294,29 @@ class PageView:
             if not os.access(path, os.X_OK):
                 skip(f"{path} is missing (scripts/install-deps)")
         self.site = harness.Site(site)
-        self.driver = harness.chromium()
+        self.driver = self.browser()
         self.cdp = self.driver.execute_cdp_cmd
+
+    def browser(self):
+        return self.harness.chromium()
 
     def close(self):
         self.harness.quit_chromium(self.driver)
         self.site.stop()
+
+    def point(self, name, dx, dy):
+        """Where a press on control name lands, in the viewport."""
+        r = self.driver.execute_script(
+            "const e = document.getElementById('c-' + arguments[0]) || document.getElementById('m-' + arguments[0]);"
+            "const r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]", name)
+        if name in MENU_NAMES:
+            return r[0] + r[2] / 2, r[1] + r[3] / 2
+        return r[0] + int(dx), r[1] + int(dy)
+
+    def settled(self):
+        """What the page shows once its own work after an input (a commit's end, a queued sync) is done."""
+        self.driver.execute_async_script("const done = arguments[0]; setTimeout(() => requestAnimationFrame(() => done()), 0)")
+        return self.read()
 
     def start(self):
         self.harness.Page(self.driver, self.site.url)
@@ -338,13 +370,7 @@ class PageView:
             self.cdp("Input.insertText", {"text": text})
         elif verb == "press":
             name, dx, dy, count, button = arg.split()
-            r = self.driver.execute_script(
-                "const e = document.getElementById('c-' + arguments[0]) || document.getElementById('m-' + arguments[0]);"
-                "const r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]", name)
-            if name in MENU_NAMES:
-                x, y = r[0] + r[2] / 2, r[1] + r[3] / 2
-            else:
-                x, y = r[0] + int(dx), r[1] + int(dy)
+            x, y = self.point(name, dx, dy)
             buttons = {"left": 1, "right": 2, "middle": 4}[button]
             self.cdp("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y})
             for n in range(1, int(count) + 1):
@@ -366,9 +392,96 @@ class PageView:
             self.key("v", ctrl=True)
         else:
             raise ValueError(action)
-        # The page's own work after an input (a commit's end, a queued sync) is done by the next frame.
-        self.driver.execute_async_script("const done = arguments[0]; setTimeout(() => requestAnimationFrame(() => done()), 0)")
-        return self.read()
+        return self.settled()
+
+
+class PageOnXView(PageView):
+    """The page in Chromium on its own Xvfb, with real X input: what only a
+    display shows (the X primary selection pasted by a middle press, keys the
+    browser may take for itself: Ctrl+H, Ctrl+D, Alt+E...). Commits, ticks and
+    the focus from outside go as on the headless page."""
+    name = "page-x"
+
+    def __init__(self, site):
+        self.screen = XDisplay()
+        super().__init__(site)
+
+    def browser(self):
+        from selenium import webdriver
+        from selenium.webdriver.chrome.service import Service
+        self.profile = tempfile.mkdtemp(prefix="sottrazione-chromium-")
+        options = webdriver.ChromeOptions()
+        options.binary_location = self.harness.CHROMIUM
+        for flag in [f for f in self.harness.CHROMIUM_FLAGS if f != "--headless"] + [
+                "--window-position=0,0", "--no-default-browser-check", "--password-store=basic",
+                f"--user-data-dir={self.profile}"]:
+            options.add_argument(flag)
+        driver = webdriver.Chrome(service=Service(self.harness.CHROMEDRIVER, env=self.screen.env), options=options)
+        driver.profile = self.profile
+        return driver
+
+    def close(self):
+        super().close()
+        self.screen.close()
+
+    def start(self):
+        shown = super().start()
+        windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "chromium"], env=self.screen.env,
+                                 capture_output=True, text=True).stdout.split()
+        if windows:
+            self.screen.x("xdotool", "windowfocus", "--sync", windows[-1])
+        # Where the viewport lies on the screen, from where a pointer move lands.
+        self.driver.execute_script("""
+            window.lastMove = null;
+            document.addEventListener('mousemove', (e) => {
+              lastMove = [e.clientX, e.clientY, e.screenX - e.clientX, e.screenY - e.clientY];
+            }, true);""")
+        self.screen.x("xdotool", "mousemove", "300", "300")
+        self.offset = wait_for(lambda: (self.driver.execute_script("return lastMove") or [0, 0, None])[2:]
+                               if self.driver.execute_script("return lastMove") else None, "a pointer move")
+        self.marks = 0
+        return shown
+
+    def handled(self):
+        """Once the X input sent so far has reached the page: a pointer move after it has. Where
+        it lands also says where the viewport is now (it moves when the page goes full screen)."""
+        self.marks += 1
+        sx, sy = 1010 - self.marks % 2, 755  # the page has nothing there
+        self.screen.x("xdotool", "mousemove", str(sx), str(sy))
+        move = wait_for(lambda: self.driver.execute_script(
+            "return lastMove && lastMove[0] + lastMove[2] === arguments[0] && lastMove[1] + lastMove[3] === arguments[1]"
+            " && lastMove", sx, sy), "the input to arrive")
+        self.offset = move[2:]
+
+    def play(self, action, expect_end):
+        verb, _, arg = action.partition(" ")
+        if verb in ("tick", "focus", "commit"):
+            return super().play(action, expect_end)
+        if verb == "press":
+            name, dx, dy, count, button = arg.split()
+            x, y = self.point(name, dx, dy)
+            if button == "middle":
+                self.screen.select("12", "primary")  # what a middle press would paste on X
+            self.screen.press(int(x + self.offset[0]), int(y + self.offset[1]), count, button, 0.6)
+        elif verb in ("key", "type"):
+            self.screen.key(arg)
+        elif verb == "paste":
+            self.screen.select(unescaped(arg))
+            self.screen.key("ctrl+v")
+        else:
+            raise ValueError(action)
+        self.handled()
+        return self.settled()
+
+
+def wait_for(probe, what, timeout=10):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = probe()
+        if value:
+            return value
+        time.sleep(0.02)
+    raise TimeoutError(f"timed out waiting for {what}")
 
 
 # ---- Running --------------------------------------------------------------------------
@@ -414,6 +527,8 @@ def main():
     p.add_argument("--sessions", required=True, help="the surface_sessions program")
     p.add_argument("--qt", help="the Qt program")
     p.add_argument("--site", help="the web page's site folder")
+    p.add_argument("--page-on-x", action="store_true",
+                   help="the page also in Chromium on Xvfb, with X input (slower)")
     p.add_argument("--first-seed", type=int, default=1)
     p.add_argument("--count", type=int, default=5)
     p.add_argument("--actions", type=int, default=60)
@@ -431,8 +546,9 @@ def main():
 
     failed = False
     with tempfile.TemporaryDirectory(prefix="sottrazione-compare-") as work:
-        for make in ([lambda: QtView(args.qt, work)] if args.qt else []) + \
-                    ([lambda: PageView(args.site)] if args.site else []):
+        for make in ([lambda: QtView(args.qt)] if args.qt else []) + \
+                    ([lambda: PageView(args.site)] if args.site else []) + \
+                    ([lambda: PageOnXView(args.site)] if args.site and args.page_on_x else []):
             view = make()
             try:
                 started = time.monotonic()

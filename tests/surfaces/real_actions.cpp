@@ -120,7 +120,7 @@ std::vector<RealAction> nextRealActions(robustness::Bytes& in, sottrazione& w)
     }
     case K::Type:
         for (const char32_t k : a.keys) {
-            if ((k >= '0' && k <= '9') || k == ',' || k == '.' || k == 'a' || k == '-' || k == '+')
+            if ((k >= '0' && k <= '9') || k == ',' || k == '.' || k == '-' || k == '+')
                 out.push_back(typed(static_cast<char>(k)));
             else if (k == 8)
                 out.push_back(key("BackSpace"));
@@ -139,7 +139,7 @@ std::vector<RealAction> nextRealActions(robustness::Bytes& in, sottrazione& w)
                 c.kind = RealAction::Kind::Commit;
                 c.text = forms::utf8Encode(k);
                 out.push_back(c);
-            } else if (k > 0xFF) // a code point from the stream: a key with modifiers instead
+            } else if (k > 0xFF || k == 'a' || k == 0xA0 || k == 0xFF) // a key with modifiers instead
                 out.push_back(modifiedKey(in));
         }
         break;
