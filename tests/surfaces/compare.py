@@ -1,17 +1,20 @@
 #!/usr/bin/python3
 """The same sessions of real input on every view of the drill, compared.
 
-  compare.py --sessions surface_sessions [--qt sottrazione] [--site build-web/site]
-             [--first-seed S] [--count N] [--actions A] [--report FILE]
+  compare.py --sessions surface_sessions [--qt sottrazione] [--site build-web/site [--page-on-x]]
+             [--replay replays.txt] [--first-seed S] [--count N] [--actions A] [--report FILE]
 
-The sessions come from surface_sessions (sessions.cpp): each action as a line,
-with what the window built natively shows after it. Each view given plays the
+The sessions come from surface_sessions (sessions.cpp): the random ones of N
+seeds from S, A actions each, and those written out in a file (--replay);
+each action as a line, with what the window built natively shows after it. Each view given plays the
 same lines with its platform's real input and is read back after every action:
 - the Qt program under its own Xvfb and session bus, with X input (xdotool,
   xclip for the clipboard), read through its test hook (app/testhook.h);
 - the web page in headless Chromium, with the DevTools protocol's input events
   (mouse presses with their click count, keys with their modifiers, input
-  method commits), read through the page's test hook (window.sottrazione).
+  method commits), read through the page's test hook (window.sottrazione);
+- with --page-on-x, the page again in Chromium on its own Xvfb, with X input
+  as the Qt program has it (the primary selection, keys a browser may take).
 Every control's caption or text, visible, enabled, value, selection, the
 boxes' descriptions, what was spoken and the focus must be the window's. A
 difference prints the view, the seed, the step and the action, and ends that
@@ -47,16 +50,20 @@ def escaped(s):
     return s.replace("\\", "\\\\").replace("\t", "\\t").replace("\r", "\\r").replace("\n", "\\n")
 
 
-def read_sessions(program, first, count, actions):
-    out = subprocess.run([program, str(first), str(count), str(actions)], check=True, capture_output=True,
-                         text=True).stdout
+def read_sessions(program, first, count, actions, replay=None):
+    if replay:
+        with open(replay) as f:
+            out = subprocess.run([program, "--replay"], stdin=f, check=True, capture_output=True, text=True).stdout
+    else:
+        out = subprocess.run([program, str(first), str(count), str(actions)], check=True, capture_output=True,
+                             text=True).stdout
     sessions, current, lines = [], None, out.split("\n")
     i = 0
     while i < len(lines):
         line = lines[i]
         i += 1
         if line.startswith("session "):
-            current = {"seed": int(line.split()[1]), "start": None, "steps": []}
+            current = {"seed": line.split()[1], "start": None, "steps": []}
             sessions.append(current)
             continue
         if line == "start" or line.startswith("action "):
@@ -532,12 +539,14 @@ def main():
     p.add_argument("--first-seed", type=int, default=1)
     p.add_argument("--count", type=int, default=5)
     p.add_argument("--actions", type=int, default=60)
+    p.add_argument("--replay", help="sessions written out, one a line (replays.txt), before the random ones")
     p.add_argument("--report", help="also write the differences to this file")
     args = p.parse_args()
     for program in [args.sessions] + ([args.qt] if args.qt else []):
         if not os.access(program, os.X_OK):
             skip(f"{program} is not built (scripts/build)")
-    sessions = read_sessions(args.sessions, args.first_seed, args.count, args.actions)
+    sessions = (read_sessions(args.sessions, 0, 0, 0, args.replay) if args.replay else []) + \
+        (read_sessions(args.sessions, args.first_seed, args.count, args.actions) if args.count else [])
     lines = []
 
     def report(text):

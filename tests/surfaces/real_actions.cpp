@@ -1,6 +1,9 @@
 #include "tests/surfaces/real_actions.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <cctype>
 #include <utility>
 
@@ -230,6 +233,64 @@ void playKey(sottrazione& w, const RealAction& a, Serve&& serve)
 }
 
 } // namespace
+
+bool parse(const sottrazione& w, const std::string& text, RealAction& a)
+{
+    using K = RealAction::Kind;
+    const auto space = text.find(' ');
+    const std::string verb = text.substr(0, space), arg = space == std::string::npos ? "" : text.substr(space + 1);
+    a = RealAction{};
+    auto unescaped = [](const std::string& t) {
+        std::string out;
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            if (t[i] != '\\' || i + 1 == t.size()) {
+                out += t[i];
+                continue;
+            }
+            const char c = t[++i];
+            out += c == 't' ? '\t' : c == 'r' ? '\r' : c == 'n' ? '\n' : c;
+        }
+        return out;
+    };
+    if (verb == "press") {
+        char name[64] = {}, button[16] = {};
+        if (std::sscanf(arg.c_str(), "%63s %d %d %d %15s", name, &a.dx, &a.dy, &a.clickCount, button) != 5)
+            return false;
+        a.kind = K::Press;
+        a.control = w.find(name);
+        a.button = std::string(button) == "middle" ? Button::Middle
+                   : std::string(button) == "right" ? Button::Right
+                                                    : Button::Left;
+        return a.control != nullptr;
+    }
+    if (verb == "key") {
+        a.kind = K::Key;
+        std::string rest = arg;
+        for (const auto& [prefix, flag] : {std::pair<const char*, bool*>{"ctrl+", &a.ctrl}, {"alt+", &a.alt}, {"shift+", &a.shift}})
+            if (rest.rfind(prefix, 0) == 0 && rest.size() > std::strlen(prefix)) {
+                *flag = true;
+                rest = rest.substr(std::strlen(prefix));
+            }
+        a.key = rest;
+        return !rest.empty();
+    }
+    if (verb == "type" || verb == "commit" || verb == "paste") {
+        a.kind = verb == "type" ? K::Type : verb == "commit" ? K::Commit : K::Paste;
+        (verb == "type" ? a.key : a.text) = unescaped(arg);
+        return true;
+    }
+    if (verb == "focus") {
+        a.kind = K::Focus;
+        a.control = w.find(arg);
+        return a.control != nullptr;
+    }
+    if (verb == "tick") {
+        a.kind = K::Tick;
+        a.ticks = static_cast<unsigned>(std::strtoul(arg.c_str(), nullptr, 10));
+        return true;
+    }
+    return false;
+}
 
 void playOnWindow(sottrazione& w, const RealAction& a, std::string& clipboard, const std::function<void()>& input)
 {

@@ -39,6 +39,8 @@ struct RealAction {
 };
 
 std::string line(const RealAction& a);
+// The action a line says (as line() writes it), or false.
+bool parse(const sottrazione& w, const std::string& text, RealAction& a);
 
 // A control's place on the screen, in pixels from the window's client area.
 struct Place {
