@@ -18,9 +18,8 @@ same lines with its platform's real input and is read back after every action:
 Every control's caption or text, visible, enabled, value, selection, the
 boxes' descriptions, what was spoken and the focus must be the window's. A
 difference prints the view, the seed, the step and the action, and ends that
-view's session (what follows would differ anyway). Differences the views are
-known to make (KNOWN below) are counted apart and do not fail; any other
-fails. Exit status: 0, 1 for a difference not known, 77 when a tool is missing.
+view's session (what follows would differ anyway). Exit status: 0, 1 for
+any difference, 77 when a tool or a program is missing.
 """
 import argparse
 import os
@@ -77,21 +76,6 @@ def read_sessions(program, first, count, actions, replay=None):
             else:
                 current["steps"].append((line[len("action "):], "\n".join(block)))
     return sessions
-
-
-# ---- Differences the views are known to make ----------------------------------
-# Each: (view, what the action line matches, what a differing line matches, why).
-# They are the rules a view decides today instead of the window; the window
-# takes them over (one rule, both views follow) and the entry goes.
-KNOWN = [
-]
-
-
-def known(view, action, diff):
-    for v, act, line, why in KNOWN:
-        if v == view and re.search(act, action) and all(re.search(line, d) for d in diff):
-            return why
-    return None
 
 
 def difference(expected, shown):
@@ -494,7 +478,7 @@ def wait_for(probe, what, timeout=10):
 # ---- Running --------------------------------------------------------------------------
 
 def run(view, sessions, report):
-    compared = differences = known_count = 0
+    compared = differences = 0
     for s in sessions:
         try:
             shown = view.start()
@@ -516,17 +500,12 @@ def run(view, sessions, report):
             diff = difference(expected, shown)
             if not diff:
                 continue
-            why = known(view.name, action, diff)
-            head = f"{view.name}: seed {s['seed']}, step {step}, after {action!r}"
+            differences += 1
             steps = " | ".join(a for a, _ in s["steps"][:step])
-            if why:
-                known_count += 1
-                report(f"{head}: known difference ({why})")
-            else:
-                differences += 1
-                report(f"{head}:\n  " + "\n  ".join(diff) + f"\n  steps: {steps}")
+            report(f"{view.name}: seed {s['seed']}, step {step}, after {action!r}:\n  " + "\n  ".join(diff)
+                   + f"\n  steps (to replay): {steps}")
             break
-    return compared, differences, known_count
+    return compared, differences
 
 
 def main():
@@ -561,11 +540,11 @@ def main():
             view = make()
             try:
                 started = time.monotonic()
-                compared, differences, known_count = run(view, sessions, report)
+                compared, differences = run(view, sessions, report)
             finally:
                 view.close()
             report(f"{view.name}: {len(sessions)} sessions, {compared} actions compared with the window, "
-                   f"{differences} differences, {known_count} known ({time.monotonic() - started:.0f} s)")
+                   f"{differences} differences ({time.monotonic() - started:.0f} s)")
             failed = failed or differences > 0
     if args.report:
         with open(args.report, "w") as f:
