@@ -241,6 +241,38 @@ TEST(UserEdits, PasteDeleteAndCutDoNotPassKeyPress)
     EXPECT_EQ(b.log, (Log{"Change box2 '123.'", "Change box2 '23.'", "Change box2 '29'", "Change box2 '9'"}));
 }
 
+TEST(UserEdits, APasteReplacesASelectionMadeEitherWayAndAnEmptyOneChangesNothing)
+{
+    const std::string e = "\xC3\xA8", fffd = "\xEF\xBF\xBD";
+    const struct {
+        const char* name;
+        std::string text;
+        int anchor, caret;
+        std::string pasted, expected;
+        int expectedAnchor, expectedCaret;
+    } cases[] = {
+        {"empty over a rightward selection", "12345", 1, 4, "", "12345", 1, 4},
+        {"empty over a leftward selection", "12345", 4, 1, "", "12345", 4, 1},
+        {"empty at the caret", "12345", 2, 2, "", "12345", 2, 2},
+        {"over a rightward selection", "12345", 1, 4, "9", "195", 2, 2},
+        {"over a leftward selection", "12345", 4, 1, "98", "1985", 3, 3},
+        {"over everything", "12345", 5, 0, "7", "7", 1, 1},
+        {"between two-byte characters", e + e, 1, 1, "1", e + "1" + e, 2, 2},
+        {"malformed bytes mended, the caret after each U+FFFD", "12", 1, 1, "\xC0\xAF" "3\x80", "1" + fffd + "3" + fffd + "2", 4, 4},
+        {"the same text over itself: the caret after it", "12345", 1, 3, "23", "12345", 3, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bench b;
+        b.prepare(b.box2, c.text, c.anchor, c.caret);
+        b.paste(c.pasted);
+        EXPECT_EQ(b.box2.Text(), c.expected);
+        EXPECT_EQ(b.box2.anchor(), c.expectedAnchor);
+        EXPECT_EQ(b.box2.caret(), c.expectedCaret);
+        EXPECT_EQ(b.log, c.expected == c.text ? Log{} : Log{"Change box2 '" + c.expected + "'"});
+    }
+}
+
 TEST(OptionGroups, SelectingOneClearsTheOthersOfItsFrameOnly)
 {
     Bench b;
@@ -500,6 +532,14 @@ TEST(CaretKeys, MoveCollapseAndExtendInCharacters)
         {"end", "123", 1, 1, CaretKey::End, false, 3, 3},
         {"left collapses a selection to its start", "12345", 1, 4, CaretKey::Left, false, 1, 1},
         {"right collapses a selection to its end", "12345", 4, 1, CaretKey::Right, false, 4, 4},
+        {"left collapses a leftward selection to its start", "12345", 4, 1, CaretKey::Left, false, 1, 1},
+        {"right collapses a rightward selection to its end", "12345", 1, 4, CaretKey::Right, false, 4, 4},
+        {"left collapses a selection from the start", "12345", 3, 0, CaretKey::Left, false, 0, 0},
+        {"right collapses a selection to the end", "12345", 5, 2, CaretKey::Right, false, 5, 5},
+        {"home collapses a selection to the start", "12345", 1, 4, CaretKey::Home, false, 0, 0},
+        {"end collapses a leftward selection to the end", "12345", 4, 1, CaretKey::End, false, 5, 5},
+        {"shift+left at the start keeps the selection", "12345", 2, 0, CaretKey::Left, true, 2, 0},
+        {"shift+right at the end keeps the selection", "12345", 2, 5, CaretKey::Right, true, 2, 5},
         {"shift+left extends", "12345", 3, 3, CaretKey::Left, true, 3, 2},
         {"shift+right shrinks a leftward selection", "12345", 4, 1, CaretKey::Right, true, 4, 2},
         {"shift+home selects to the start", "12345", 3, 3, CaretKey::Home, true, 3, 0},
@@ -798,6 +838,92 @@ TEST(TextBoxPositions, ADisabledBoxShowsItsRightEndAndNoSelection)
     b.box2.setEnabled(false);
     EXPECT_EQ(b.box2.shownUtf16().anchor, 5);
     EXPECT_EQ(b.box2.shownUtf16().caret, 5);
+}
+
+} // namespace
+
+namespace {
+
+// UTF-8 at each boundary of its sequence lengths and at every way a sequence
+// goes wrong: one U+FFFD for each malformed sequence, as utfcpp mends it.
+TEST(Text, Utf8AtEveryBoundary)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::u32string decoded;
+    } rows[] = {
+        {"U+007F, U+0080: one byte, then two", "\x7F\xC2\x80", U"\u007F\u0080"},
+        {"U+07FF, U+0800: two bytes, then three", "\xDF\xBF\xE0\xA0\x80", U"\u07FF\u0800"},
+        {"U+D7FF and U+E000 about the surrogates", "\xED\x9F\xBF\xEE\x80\x80", U"\uD7FF\uE000"},
+        {"U+FFFF, U+10000: three bytes, then four", "\xEF\xBF\xBF\xF0\x90\x80\x80", U"\uFFFF\U00010000"},
+        {"U+10FFFF, the last", "\xF4\x8F\xBF\xBF", U"\U0010FFFF"},
+        {"overlong in two bytes (C0, C1)", "\xC0\xB1\xC1\xBF", U"\uFFFD\uFFFD"},
+        {"overlong in three bytes: U+07FF", "\xE0\x9F\xBF", U"\uFFFD"},
+        {"overlong in four bytes: U+FFFF", "\xF0\x8F\xBF\xBF", U"\uFFFD"},
+        {"encoded surrogates, first and last", "\xED\xA0\x80\xED\xBF\xBF", U"\uFFFD\uFFFD"},
+        {"F4 past U+10FFFF", "\xF4\x90\x80\x80", U"\uFFFD"},
+        {"F5, F6, F7 with their continuation bytes", "\xF5\x80\x80\x80" "1\xF6\x80\x80\x80" "2\xF7\xBF\xBF\xBF",
+         U"\uFFFD1\uFFFD2\uFFFD"},
+        {"F8 and FF, no sequence: each byte alone", "\xF8\x88\x80\xFF", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"cut short at the end", "1\xC3", U"1\uFFFD"},
+        {"cut short by a digit", "\xE2\x82" "1\xF0\x9F\x98" "2", U"\uFFFD1\uFFFD2"},
+        {"a character and a stray byte after it", "\xC3\xA8\x80", U"\u00E8\uFFFD"},
+        {"a malformed sequence takes the continuation bytes after it", "\xC0\xAF\x80\x80" "3", U"\uFFFD3"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(forms::utf8Decode(row.bytes), row.decoded);
+        EXPECT_EQ(forms::utf8Length(row.bytes), static_cast<int>(row.decoded.size()));
+    }
+}
+
+TEST(Text, Utf8EncodingAtEveryBoundary)
+{
+    const struct {
+        char32_t cp;
+        std::string bytes;
+    } rows[] = {
+        {0x7F, "\x7F"},
+        {0x80, "\xC2\x80"},
+        {0x7FF, "\xDF\xBF"},
+        {0x800, "\xE0\xA0\x80"},
+        {0xD7FF, "\xED\x9F\xBF"},
+        {0xD800, "\xEF\xBF\xBD"}, // a surrogate is no character
+        {0xDFFF, "\xEF\xBF\xBD"},
+        {0xE000, "\xEE\x80\x80"},
+        {0xFFFF, "\xEF\xBF\xBF"},
+        {0x10000, "\xF0\x90\x80\x80"},
+        {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+        {0x110000, "\xEF\xBF\xBD"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.cp);
+        EXPECT_EQ(forms::utf8Encode(row.cp), row.bytes);
+    }
+}
+
+TEST(Text, Utf16AtEveryBoundary)
+{
+    const struct {
+        const char* name;
+        std::u16string units;
+        std::u32string decoded;
+    } rows[] = {
+        {"U+D7FF and U+E000 about the surrogates", u"\xD7FF\xE000", U"\uD7FF\uE000"},
+        {"the first pair", u"\xD800\xDC00", U"\U00010000"},
+        {"the last pair", u"\xDBFF\xDFFF", U"\U0010FFFF"},
+        {"0xDBFF then the first low surrogate", u"\xDBFF\xDC00", U"\U0010FC00"},
+        {"0xDBFF alone at the end", u"1\xDBFF", U"1\uFFFD"},
+        {"0xDBFF before a digit", u"\xDBFF" "1", U"\uFFFD1"},
+        {"0xDBFF before a pair", u"\xDBFF\xDBFF\xDFFF", U"\uFFFD\U0010FFFF"},
+        {"two low surrogates", u"\xDC00\xDFFF", U"\uFFFD\uFFFD"},
+        {"U+FFFF", u"\xFFFF", U"\uFFFF"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(forms::utf16Decode(row.units), row.decoded);
+    }
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,23 @@ inline const std::vector<std::string>& hostilePieces()
     return pieces;
 }
 
+// One to three UTF-8 sequences at the edges: the first and last of each
+// length, overlong forms, surrogates, past U+10FFFF, lead bytes F5..FF.
+inline std::string edgeBytes(Bytes& in)
+{
+    static const char* const pieces[] = {
+        "1", "\x7F", "\xC2\x80", "\xDF\xBF", "\xE0\xA0\x80", "\xEF\xBF\xBF", "\xF0\x90\x80\x80",
+        "\xF4\x8F\xBF\xBF", "\xED\x9F\xBF", "\xEE\x80\x80", "\xC0\xB1", "\xC1\xBF", "\xE0\x80\xB1",
+        "\xE0\x9F\xBF", "\xF0\x80\x80\xB1", "\xF0\x8F\xBF\xBF", "\xED\xA0\x80", "\xED\xBF\xBF",
+        "\xF4\x90\x80\x80", "\xF5\x80\x80\xB1", "\xF7\xBF\xBF\xBF", "\xF8\x88\x80\x80\x80", "\xFF",
+        "\x80", "\xE2\x82",
+    };
+    std::string s;
+    for (unsigned n = 1 + in.below(3); n > 0; --n)
+        s += pieces[in.below(sizeof pieces / sizeof pieces[0])];
+    return s;
+}
+
 inline std::string pasteText(Bytes& in)
 {
     const unsigned kind = in.below(10);
@@ -92,8 +111,8 @@ inline std::string pasteText(Bytes& in)
         s += std::to_string(in.below(100));
         break;
     }
-    case 3: // raw bytes: any UTF-8 or none
-        s = in.take(1 + in.below(16));
+    case 3: // raw bytes: any UTF-8 or none, or sequences at the edges of UTF-8
+        s = in.byte() & 1 ? edgeBytes(in) : in.take(1 + in.below(16));
         break;
     case 4:
     case 5: { // hostile pieces, one to three
@@ -117,18 +136,30 @@ inline std::string pasteText(Bytes& in)
     return s;
 }
 
+// Code points as "U+0031 U+FFFD".
+inline std::string codes(const std::u32string& points)
+{
+    std::string out;
+    for (const char32_t cp : points) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%sU+%04X", out.empty() ? "" : " ", static_cast<unsigned>(cp));
+        out += buf;
+    }
+    return out.empty() ? "nothing" : out;
+}
+
 
 struct Action {
     enum class Kind {
         Click,            // control: a click, or a menu entry chosen
         Type,             // keys: typed one by one, each judged alone
-        Commit,           // text: an input method's commit
+        Commit,           // text (UTF-8), or text16 when not empty (UTF-16 units): an input method's commit
         Tab,              // back: Shift+Tab
         Paste,            // text: the clipboard's, pasted at the caret
         Delete,           // the Delete key
         Cut,              // the focused box's selection cut
         MoveCaret,        // position, extend: the pointer placing the caret (-1: before the start)
-        CaretKey,         // caretKey, extend: Left, Right, Home, End, with Shift or not
+        CaretKeys,        // caretKeys: Left, Right, Home, End, each with Shift or not, one after another
         SelectAll,        // the focused box's whole text
         FocusFromOutside, // control: focused by an assistive tool or a press the window did not see
         Tick,             // ticks: intervals of the timer
@@ -138,14 +169,15 @@ struct Action {
     forms::Control* control = nullptr;
     std::vector<char32_t> keys;
     std::string text;
+    std::u16string text16;
     bool back = false, extend = false;
     int position = 0;
-    forms::CaretKey caretKey = forms::CaretKey::Left;
+    std::vector<std::pair<forms::CaretKey, bool>> caretKeys; // each key, and whether with Shift
     unsigned ticks = 1;
 };
 
 // The action in a few words, as a failing session's steps are written out;
-// a typed action's key `key` (its index in keys).
+// of typed keys or caret keys, the one at index `key`.
 std::string described(const Action& a, std::size_t key = 0);
 
 // A text with everything but printable ASCII written as \xNN, cut at 40 bytes.
@@ -211,8 +243,11 @@ inline Action nextAction(Bytes& in, sottrazione& w)
         a.keys.push_back(special[in.below(sizeof special / sizeof special[0])]);
         a.kind = K::Type;
     } else if (op < 165) {
+        // Any 16-bit code, or one at an edge of UTF-8 or UTF-16.
+        static const char32_t edges[] = {0x7F,   0x80,   0x7FF,  0x800,  0xD7FF, 0xD800,  0xDBFF,  0xDC00,
+                                         0xDFFF, 0xE000, 0xFFFD, 0xFFFF, 0x10000, 0x10FFFF, 0x110000};
         const unsigned high = in.byte();
-        a.keys.push_back(static_cast<char32_t>(high << 8 | in.byte()));
+        a.keys.push_back(high < 30 ? edges[high % 15] : static_cast<char32_t>(high << 8 | in.byte()));
         a.kind = K::Type;
     } else if (op < 167) {
         // Any code point, beyond 16 bits and past U+10FFFF too.
@@ -220,9 +255,17 @@ inline Action nextAction(Bytes& in, sottrazione& w)
         a.keys.push_back(static_cast<char32_t>(top << 16 | high << 8 | in.byte()));
         a.kind = K::Type;
     } else if (op < 168) {
-        // An input method's commit: any bytes, often a digit and an emoji.
-        a.text = in.byte() & 1 ? in.take(1 + in.below(8))
-                               : std::string(1, static_cast<char>('0' + in.below(10))) + "\xF0\x9F\x98\x80";
+        // An input method's commit: any bytes, UTF-16 units about the
+        // surrogates, often a digit and an emoji.
+        static const char16_t units[] = {u'7', 0xD7FF, 0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xE000, 0xFFFF};
+        const unsigned how = in.byte();
+        if (how & 1)
+            a.text = how & 4 ? edgeBytes(in) : in.take(1 + in.below(8));
+        else if (how & 2)
+            for (unsigned n = 1 + in.below(4); n > 0; --n)
+                a.text16 += units[in.below(8)];
+        else
+            a.text = std::string(1, static_cast<char>('0' + in.below(10))) + "\xF0\x9F\x98\x80";
         a.kind = K::Commit;
     } else if (op < 178) {
         a.kind = K::Tab;
@@ -231,21 +274,24 @@ inline Action nextAction(Bytes& in, sottrazione& w)
         a.kind = K::Paste;
         a.text = pasteText(in);
     } else if (op < 210) {
-        const int pos = static_cast<int>(in.below(9)) - 1;
-        const bool extend = in.byte() & 1;
-        const auto key = static_cast<forms::CaretKey>(in.below(4));
+        if (op >= 200 && op < 206) {
+            // Caret keys, one to three in a row, each with Shift or without.
+            a.kind = K::CaretKeys;
+            for (unsigned n = 1 + in.below(3); n > 0; --n) {
+                const auto key = static_cast<forms::CaretKey>(in.below(4));
+                a.caretKeys.emplace_back(key, in.byte() & 1);
+            }
+            return a;
+        }
+        a.position = static_cast<int>(in.below(9)) - 1;
+        a.extend = in.byte() & 1;
         forms::Control* outside = w.controls()[in.below(static_cast<unsigned>(w.controls().size()))];
-        a.extend = extend;
         if (op < 193) {
             a.kind = K::Delete;
         } else if (op < 196) {
             a.kind = K::Cut;
         } else if (op < 200) {
             a.kind = K::MoveCaret;
-            a.position = pos;
-        } else if (op < 206) {
-            a.kind = K::CaretKey;
-            a.caretKey = key;
         } else if (op < 208) {
             a.kind = K::SelectAll;
         } else {
@@ -291,14 +337,20 @@ inline std::string described(const Action& a, std::size_t key)
     switch (a.kind) {
     case K::Click: return "click" + on;
     case K::Type: return "type " + std::to_string(key < a.keys.size() ? static_cast<long>(a.keys[key]) : 0L);
-    case K::Commit: return "commit " + shown(a.text);
+    case K::Commit:
+        return a.text16.empty() ? "commit " + shown(a.text)
+                                : "commit in UTF-16 " + shown(codes(std::u32string(a.text16.begin(), a.text16.end())));
     case K::Tab: return a.back ? "Shift+Tab" : "Tab";
     case K::Paste: return "paste " + shown(a.text);
     case K::Delete: return "Delete";
     case K::Cut: return "cut";
     case K::MoveCaret: return std::string(a.extend ? "select to " : "caret to ") + std::to_string(a.position);
-    case K::CaretKey:
-        return std::string(a.extend ? "Shift+caret key " : "caret key ") + shown(caretNames[static_cast<int>(a.caretKey)]);
+    case K::CaretKeys: {
+        if (key >= a.caretKeys.size())
+            return "caret keys";
+        const auto& [k, extend] = a.caretKeys[key];
+        return std::string(extend ? "Shift+caret key " : "caret key ") + shown(caretNames[static_cast<int>(k)]);
+    }
     case K::SelectAll: return "select all";
     case K::FocusFromOutside: return "focus from outside" + on;
     case K::Tick: return "ticks " + std::to_string(a.ticks);

@@ -1,14 +1,20 @@
 #pragma once
 // A session on the drill window played from a stream of bytes: the actions
 // that tests/robustness/actions.h draws from the stream, played one by one.
-// After every action the rules that the window keeps whatever the user does
-// are checked; the first one broken ends the session.
+// After every step the rules that the window keeps whatever the user does
+// are checked, and what the step did is compared with what the session's own
+// models (model.h) expect of it: the caret and the selection of every box,
+// the text an edit leaves, the characters a text decodes to, how numbers are
+// written, what the screen reader is told. The first rule broken ends the
+// session.
 //
 // The seeded sessions of the test suite feed it random bytes; the fuzz target
 // feeds it the fuzzer's bytes. No gtest here, so both can use it.
 #include "tests/robustness/actions.h"
+#include "tests/robustness/model.h"
 #include "tests/support/drill.h"
 #include "window/layout.h"
+#include "window/narration.h"
 
 #include <cmath>
 
@@ -17,6 +23,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -25,7 +32,20 @@ namespace robustness {
 class Session {
 public:
     // `trace`: write each step to stderr as it is played.
-    explicit Session(bool trace = false) : trace_(trace) {}
+    // Every box's KeyPress is watched: the code it was given and the code it left.
+    explicit Session(bool trace = false) : trace_(trace)
+    {
+        for (forms::TextBox* box : boxes())
+            box->KeyPress = [this, inner = box->KeyPress](std::int16_t& key) {
+                keysSeen_ += static_cast<char16_t>(key);
+                if (inner)
+                    inner(key);
+                keyLeft_ = static_cast<char16_t>(key);
+            };
+        const sottrazione& w = *d_;
+        readCaptions_ = {w.messGiusto.Caption(), w.messaggio.Caption(), w.primoaddendo.Caption(),
+                         w.secondoaddendo.Caption()};
+    }
 
     // Plays the stream to its end, or to the first broken rule, which it returns
     // ("" when every rule held).
@@ -33,7 +53,12 @@ public:
     {
         Bytes in(data, size);
         while (!in.done()) {
-            std::string broken = step(in);
+            std::string broken;
+            try {
+                broken = step(in);
+            } catch (const std::exception& e) { // the window never throws at its user
+                broken = std::string("threw: ") + e.what();
+            }
             if (!broken.empty())
                 return "step " + std::to_string(steps_) + " (" + described() + "): " + broken;
         }
@@ -56,13 +81,17 @@ private:
     struct Before {
         std::int16_t domande, errori;
         long elapsed;
-        std::vector<std::string> texts;
         forms::Control* focus;
         bool unloaded;
         std::uint64_t revisions;
         char32_t typed = 0;        // the key typed, for a typed key
         std::size_t pasted = 0;    // characters pasted or committed
         bool pressesButton = false; // a commit holding Space or Enter while a button has the focus
+        std::vector<model::Box> box; // each box's text, anchor and caret
+        std::vector<int> lengths;    // each box's length as it kept it
+        int edited = -1;             // the box that has the focus and takes input, if any
+        bool predicted = false;      // the step's own edit of that box is known:
+        model::Box expected;         // what it leaves there
     };
 
     static long elapsedOf(const W& w) { return static_cast<long>(w.minuti) * 60 + w.secondi; }
@@ -79,10 +108,18 @@ private:
     Before snapshot()
     {
         W& w = *d_;
-        Before b{w.contaDomande, w.contaErrori, elapsedOf(w), {}, w.focus(), w.unloaded(), revisionSum()};
-        for (forms::TextBox* box : boxes())
-            b.texts.push_back(box->Text());
+        Before b{w.contaDomande, w.contaErrori, elapsedOf(w), w.focus(), w.unloaded(), revisionSum(), 0, 0, false,
+                 {}, {}, -1, false, {}};
+        const auto bx = boxes();
+        b.box.reserve(bx.size());
+        for (std::size_t i = 0; i < bx.size(); ++i) {
+            b.box.push_back({bx[i]->Text(), bx[i]->anchor(), bx[i]->caret()});
+            b.lengths.push_back(bx[i]->length());
+            if (w.focus() == bx[i] && bx[i]->takesInput())
+                b.edited = static_cast<int>(i);
+        }
         d_.handlers.clear();
+        keysSeen_.clear();
         return b;
     }
 
@@ -119,15 +156,24 @@ private:
             return checked(Act::Click, b, a.control, tookInput);
         }
         case K::Commit: {
+            const bool utf16 = !a.text16.empty();
             if (trace_)
                 note();
             Before b = snapshot();
-            const std::u32string points = forms::utf8Decode(a.text);
+            const std::u32string points = utf16 ? model::utf16Points(a.text16) : model::utf8Points(a.text);
+            const std::u32string decoded = utf16 ? forms::utf16Decode(a.text16) : forms::utf8Decode(a.text);
+            if (decoded != points)
+                return "the commit decodes to " + codes(decoded) + ", not to " + codes(points);
             b.pasted = points.size();
             b.pressesButton = (b.focus && (b.focus->kind() == forms::Kind::CommandButton
                                            || b.focus->kind() == forms::Kind::OptionButton))
                               && points.find_first_of(U" \r") != std::u32string::npos;
-            w.typeText(a.text);
+            if (utf16)
+                w.typeText(a.text16);
+            else
+                w.typeText(a.text);
+            if (std::string broken = keysOfCommit(b, points); !broken.empty())
+                return broken;
             return checked(Act::Commit, b);
         }
         case K::Type:
@@ -153,27 +199,61 @@ private:
             if (trace_)
                 note();
             Before b = snapshot();
-            b.pasted = static_cast<std::size_t>(forms::utf8Length(a.text));
+            const std::u32string points = model::utf8Points(a.text);
+            if (forms::utf8Decode(a.text) != points)
+                return "the paste reads as " + codes(forms::utf8Decode(a.text)) + ", not as " + codes(points);
+            b.pasted = points.size();
+            if (b.edited >= 0) {
+                // An empty paste changes nothing, not even a selection.
+                b.predicted = true;
+                b.expected = b.box[static_cast<std::size_t>(b.edited)];
+                if (!a.text.empty())
+                    b.expected.insert(a.text);
+            }
             w.paste(a.text);
             return checked(Act::Paste, b);
         }
+        case K::CaretKeys:
+            for (; key_ < a.caretKeys.size(); ++key_) {
+                const auto [key, extend] = a.caretKeys[key_];
+                if (trace_)
+                    note();
+                Before b = snapshot();
+                if (b.edited >= 0) {
+                    b.predicted = true;
+                    (b.expected = b.box[static_cast<std::size_t>(b.edited)]).key(static_cast<int>(key), extend);
+                }
+                w.caretKey(key, extend);
+                if (std::string broken = checked(Act::Edit, b); !broken.empty())
+                    return broken;
+            }
+            return {};
         case K::Delete:
         case K::Cut:
         case K::MoveCaret:
-        case K::CaretKey:
         case K::SelectAll:
         case K::FocusFromOutside: {
             if (trace_)
                 note();
             Before b = snapshot();
+            if (b.edited >= 0) {
+                b.predicted = true;
+                model::Box& e = b.expected = b.box[static_cast<std::size_t>(b.edited)];
+                if (a.kind == K::Delete)
+                    e.erase(+1);
+                else if (a.kind == K::Cut)
+                    e.erase(0);
+                else if (a.kind == K::MoveCaret)
+                    e.moveTo(a.position, a.extend);
+                else if (a.kind == K::SelectAll)
+                    e.selectAll();
+            }
             if (a.kind == K::Delete)
                 w.deleteForward();
             else if (a.kind == K::Cut)
                 w.cut();
             else if (a.kind == K::MoveCaret)
                 w.moveCaret(a.position, a.extend);
-            else if (a.kind == K::CaretKey)
-                w.caretKey(a.caretKey, a.extend);
             else if (a.kind == K::SelectAll)
                 w.selectAll();
             else
@@ -223,6 +303,78 @@ private:
 
     // What the step being played does, in words.
     std::string described() const { return robustness::described(doing_, key_); }
+
+    // The 16-bit code KeyPress is given for a code point typed.
+    static char16_t keyCode(char32_t typed)
+    {
+        const char32_t c = model::isCharacter(typed) ? typed : model::replacement;
+        return static_cast<char16_t>(c <= 0xFFFF ? c : model::replacement);
+    }
+
+    // A commit types its characters in order: the box that had the focus gets
+    // the first; the rest go wherever the focus is, or nowhere.
+    std::string keysOfCommit(const Before& b, const std::u32string& points) const
+    {
+        std::u16string all;
+        for (const char32_t cp : points)
+            all += keyCode(cp);
+        std::size_t at = 0;
+        for (const char16_t k : keysSeen_) {
+            at = all.find(k, at);
+            if (at == std::u16string::npos)
+                return "KeyPress saw " + codes({keysSeen_.begin(), keysSeen_.end()}) + " for a commit of "
+                       + codes(points);
+            ++at;
+        }
+        if (b.edited >= 0 && !all.empty() && (keysSeen_.empty() || keysSeen_[0] != all[0]))
+            return "the box with the focus did not get the commit's first character " + codes({all[0]});
+        return {};
+    }
+
+    // Each box's caret and selection after a step. The box the user edited
+    // holds what the model's edit left, its caret after it, unless its Change
+    // handler then put the caret at the start or replaced the text; any other
+    // box keeps its text, caret and selection, unless a handler set its text
+    // or put its caret at the start (the window's handlers put it nowhere else).
+    // A commit is left out: its characters go one after another to whichever
+    // box has the focus, with handlers in between.
+    std::string checkBoxes(Act act, const Before& b, const model::Box* predicted)
+    {
+        if (act == Act::Commit)
+            return {};
+        const auto bx = boxes();
+        for (std::size_t i = 0; i < bx.size(); ++i) {
+            const model::Box& was = b.box[i];
+            struct {
+                const std::string& text;
+                int anchor, caret;
+            } const now{bx[i]->Text(), bx[i]->anchor(), bx[i]->caret()};
+            auto same = [&now](const model::Box& m) { return now.anchor == m.anchor && now.caret == m.caret && now.text == m.text; };
+            const bool edited = static_cast<int>(i) == b.edited;
+            const model::Box& expected = edited && predicted ? *predicted : was;
+            auto wrong = [&](const std::string& why) {
+                return bx[i]->name() + " " + why + ": " + shown(now.text) + " anchor " + std::to_string(now.anchor)
+                       + " caret " + std::to_string(now.caret) + ", expected " + shown(expected.text) + " anchor "
+                       + std::to_string(expected.anchor) + " caret " + std::to_string(expected.caret) + " (it was "
+                       + shown(was.text) + " " + std::to_string(was.anchor) + "-" + std::to_string(was.caret) + ")";
+            };
+            const bool atStart = now.anchor == 0 && now.caret == 0;
+            if (edited && predicted && expected.text == was.text) {
+                if (!same(expected)) // no Change, so no handler either
+                    return wrong("is not as an edit that changes no text leaves it");
+                continue;
+            }
+            if (now.text != expected.text) {
+                if (d_.handlers.empty())
+                    return wrong("holds another text");
+                if (!atStart)
+                    return wrong("had its text set, yet its caret is not at the start");
+            } else if (!same(expected) && !(atStart && !d_.handlers.empty())) {
+                return wrong("has its caret or selection elsewhere");
+            }
+        }
+        return {};
+    }
 
     static bool digitsOnly(const std::string& s)
     {
@@ -286,6 +438,33 @@ private:
         if (act == A::Close && !w.unloaded())
             return "closing left the window loaded";
 
+        // A key typed into a box: KeyPress is given its 16-bit code, then the
+        // box acts on the code the handler left.
+        model::Box typedInto;
+        if (act == A::Type && !buttonPress) {
+            const char32_t character = model::isCharacter(typed) ? typed : model::replacement;
+            const char16_t code = keyCode(typed);
+            if (forms::utf8Encode(character) != model::encode(character))
+                return codes({character}) + " is written " + shown(forms::utf8Encode(character)) + ", not "
+                       + shown(model::encode(character));
+            if (b.edited < 0 ? !keysSeen_.empty() : keysSeen_ != std::u16string(1, code))
+                return "KeyPress saw " + codes({keysSeen_.begin(), keysSeen_.end()}) + " for " + codes({typed});
+            if (b.edited >= 0) {
+                typedInto = b.box[static_cast<std::size_t>(b.edited)];
+                if (keyLeft_ == 8)
+                    typedInto.erase(-1);
+                else if (keyLeft_ == code && model::printable(character))
+                    typedInto.insert(model::encode(character));
+                else if (model::printable(keyLeft_))
+                    typedInto.insert(model::encode(keyLeft_));
+            }
+        }
+        const model::Box* predicted = act == A::Type ? (b.edited >= 0 ? &typedInto : nullptr)
+                                      : b.predicted   ? &b.expected
+                                                      : nullptr;
+        if (std::string broken = checkBoxes(act, b, predicted); !broken.empty())
+            return broken;
+
         // Counters: only a check counts, by one; only a reset clears.
         const bool reset = ran("Azzera_Click") || ran("italianoSi") || ran("franceseSi") || ran("ingleseSI")
                            || ran("spagnoloSi");
@@ -304,10 +483,10 @@ private:
                            + std::to_string(w.contaErrori);
                 // Judged from the boxes as the child left them before the click.
                 double first = 0, second = 0, answer = 0;
-                if (ownValue(b.texts[0], first) && ownValue(b.texts[1], second) && ownValue(b.texts[2], answer)
+                if (ownValue(b.box[0].text, first) && ownValue(b.box[1].text, second) && ownValue(b.box[2].text, answer)
                     && (w.contaErrori != b.errori) != (answer != first - second) && b.errori < 32767)
-                    return "a mistake was counted for a right answer, or not for a wrong one: " + shown(b.texts[0])
-                           + " - " + shown(b.texts[1]) + " answered " + shown(b.texts[2]);
+                    return "a mistake was counted for a right answer, or not for a wrong one: " + shown(b.box[0].text)
+                           + " - " + shown(b.box[1].text) + " answered " + shown(b.box[2].text);
                 if ((w.contaErrori != b.errori) != (w.rispostaData != w.primoNumero - w.secondoNumero)
                     && b.errori < 32767)
                     return "a mistake was counted for a right answer, or not for a wrong one";
@@ -319,6 +498,19 @@ private:
         }
         if (ran("controlla_Click") && w.rispostaData == w.primoNumero - w.secondoNumero)
             rightAnswerSeen_ = true;
+
+        // The numbers of the boxes as they were, written by the model: the
+        // result, and the right-answer line.
+        const double first = textValue(b.box[0].text), second = textValue(b.box[1].text);
+        if (ran("esegui_Click") && w.testoDifferenza != model::numberText(first - second))
+            return "the result of " + shown(b.box[0].text) + " - " + shown(b.box[1].text) + " is written "
+                   + shown(w.testoDifferenza) + ", not " + shown(model::numberText(first - second));
+        if (ran("controlla_Click") && w.rispostaData == w.primoNumero - w.secondoNumero) {
+            const std::string line = slot(&W::testoGiusta, lingua_) + model::numberText(first) + " - "
+                                     + model::numberText(second) + " = " + model::numberText(first - second);
+            if (w.messGiusto.Caption() != line)
+                return "the right-answer line is " + shown(w.messGiusto.Caption()) + ", not " + shown(line);
+        }
 
         // A range sets a whole exercise within its limit, the larger number first.
         for (const auto& [handler, limit] : {std::pair<const char*, double>{"Option1_Click", 10},
@@ -335,11 +527,11 @@ private:
         const auto bx = boxes();
         for (std::size_t i = 0; i < bx.size(); ++i) {
             const std::string& t = bx[i]->Text();
-            const std::string& before = b.texts[i];
+            const std::string& before = b.box[i].text;
             if (act != A::Paste && digitsOnly(before) && !digitsOnly(t))
                 return bx[i]->name() + " went from " + shown(before) + " to " + shown(t) + " without a paste";
             const std::size_t grown = act == A::Type ? 1 : act == A::Paste || act == A::Commit ? pastedLength : 0;
-            const auto lengthBefore = static_cast<std::size_t>(forms::utf8Length(before));
+            const auto lengthBefore = static_cast<std::size_t>(b.lengths[i]);
             if (static_cast<std::size_t>(bx[i]->length()) > std::max<std::size_t>(lengthBefore, 4) + grown)
                 return bx[i]->name() + " grew from " + std::to_string(lengthBefore) + " to "
                        + std::to_string(bx[i]->length()) + " characters";
@@ -364,6 +556,18 @@ private:
             return "a tick took the elapsed time from " + std::to_string(b.elapsed) + " to "
                    + std::to_string(elapsedOf(w)) + " seconds";
         return {};
+    }
+
+    // model::numberText of a 16-bit counter, worked out once for each value.
+    static std::string counterText(std::int16_t v)
+    {
+        static std::vector<std::string> made(32768);
+        if (v < 0)
+            return model::numberText(v);
+        std::string& s = made[static_cast<std::size_t>(v)];
+        if (s.empty())
+            s = model::numberText(v);
+        return s;
     }
 
     // The slot's text in language l (-1: none chosen, every slot empty).
@@ -449,6 +653,7 @@ private:
     std::string checkAlways()
     {
         W& w = *d_;
+        const int languageWas = lingua_;
         for (const std::string& h : d_.handlers) {
             if (std::find(seen_.begin(), seen_.end(), h) == seen_.end())
                 seen_.push_back(h);
@@ -456,11 +661,13 @@ private:
                 lingua_ = h == "italianoSi" ? 0 : h == "franceseSi" ? 1 : h == "ingleseSI" ? 2 : 3;
             } else if (h == "Timer1_Timer") {
                 // A tick runs alone: what it showed is the time now.
-                tickShown_ = slot(&W::testoLavorando, lingua_) + "\rMin. " + numberText(w.minuti) + "  sec. "
-                             + numberText(w.secondi);
+                tickShown_ = slot(&W::testoLavorando, lingua_) + "\rMin. " + counterText(w.minuti)
+                             + "  sec. " + counterText(w.secondi);
                 ticked_ = true;
             }
         }
+        if (std::string broken = checkNarration(languageWas); !broken.empty())
+            return broken;
         if (w.unloaded())
             return {};
 
@@ -494,13 +701,34 @@ private:
         if (w.computer.Value() && w.sceltamia.Value())
             return "both mode options are selected";
 
-        // Boxes: the length kept matches the text, the caret lies within it.
-        for (forms::TextBox* box : boxes()) {
-            if (box->length() != forms::utf8Length(box->Text()))
-                return box->name() + " keeps a wrong length";
+        // Boxes: the caret lies within the text; the length, the selected text
+        // and the positions in UTF-16 units are the model's (judged again
+        // only when the box has changed).
+        const auto bx = boxes();
+        for (std::size_t i = 0; i < bx.size(); ++i) {
+            forms::TextBox* box = bx[i];
             if (box->caret() < 0 || box->caret() > box->length() || box->selStart() < 0
                 || box->selStart() + box->selLength() > box->length())
                 return box->name() + " has its caret outside its text";
+            if (box->revision() == boxRevision_[i])
+                continue;
+            boxRevision_[i] = box->revision();
+            const auto chars = model::utf8(box->Text());
+            const int length = static_cast<int>(chars.size());
+            if (box->length() != length)
+                return box->name() + " keeps a length of " + std::to_string(box->length()) + " for "
+                       + shown(box->Text()) + ", which reads as " + codes(model::points(chars));
+            // Positions in characters and in UTF-16 units, as the model counts them.
+            const auto at = [&](int i) { return i < length ? chars[static_cast<std::size_t>(i)].at : box->Text().size(); };
+            const std::size_t from = at(box->selStart()), to = at(box->selStart() + box->selLength());
+            if (box->selLength() > 0 && box->selectedText() != box->Text().substr(from, to - from))
+                return box->name() + " gives " + shown(box->selectedText()) + " as its selection of " + shown(box->Text());
+            const int caret = box->caret();
+            const int units = model::utf16Units({chars.begin(), chars.begin() + caret});
+            if (box->toUtf16(caret) != units || box->fromUtf16(units) != caret)
+                return box->name() + " puts its caret " + std::to_string(caret) + " at UTF-16 unit "
+                       + std::to_string(box->toUtf16(caret)) + " of " + shown(box->Text()) + ", not "
+                       + std::to_string(units);
         }
 
         // Every slot holds the current language's text.
@@ -510,6 +738,86 @@ private:
                 return "a text slot is not in the current language: " + shown(w.*rows[i].slot);
 
         return checkCaptions();
+    }
+
+    // What the screen reader was told after the step: only lines the model
+    // makes from the current language's texts and the window's numbers; the
+    // choice of mode when it appears or changes language, the counts after a
+    // check. The answer box is described by the two numbers above it, in
+    // either mode.
+    std::string checkNarration(int languageWas)
+    {
+        W& w = *d_;
+        const std::vector<std::string> lines = narration_.after();
+        const bool modeShown = w.Frame2.Visible() && !w.Frame3.Visible();
+        const bool modeAppeared = modeShown && (!modeShown_ || languageWas != lingua_);
+        modeShown_ = modeShown;
+        const bool counted = w.contaDomande != questions_;
+        questions_ = w.contaDomande;
+        // The captions that are read out when they change, as they were before the step.
+        const std::array<const forms::Label*, 4> read = {&w.messGiusto, &w.messaggio, &w.primoaddendo, &w.secondoaddendo};
+        std::array<bool, 4> changed{};
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            if (read[i]->Caption() == readCaptions_[i])
+                continue;
+            readCaptions_[i] = read[i]->Caption();
+            changed[i] = !model::squeezed(readCaptions_[i]).empty();
+        }
+
+        const std::string &t1 = w.Text1.Text(), &t2 = w.Text2.Text();
+        const bool plain = digitsOnly(t1) && digitsOnly(t2);
+        const std::string subtraction = t1.empty() || t2.empty() ? "" : t1 + " " + model::minus + " " + t2;
+        if (t1 != described_[0] || t2 != described_[1]) { // judged again when the numbers change
+            described_ = {t1, t2};
+            if (plain && narration_.description(w.Text3) != subtraction)
+                return "the answer box is described as " + shown(narration_.description(w.Text3)) + ", not "
+                       + shown(subtraction);
+            if (!narration_.description(w.Text1).empty() || !narration_.description(w.Text2).empty())
+                return "a number box is described as a subtraction";
+        }
+        if (lines.empty() && !modeAppeared && !counted && changed == std::array<bool, 4>{})
+            return {};
+
+        const int l = lingua_;
+        using model::squeezed;
+        auto number = [](double v) { return squeezed(model::numberText(v)); };
+        const std::string mode = squeezed(slot(&W::testoScelta, l)) + ": " + squeezed(slot(&W::testoScelgoIo, l)) + ", "
+                                 + squeezed(slot(&W::testoSceglieIlPc, l));
+        const std::string counts =
+            squeezed(w.contaDomande == 0 ? slot(&W::testoDomande0, l)
+                                         : slot(&W::testoDomande, l) + model::numberText(w.contaDomande))
+            + ", "
+            + squeezed(w.contaErrori == 0 ? slot(&W::testoErrori0, l)
+                                          : slot(&W::testoErrori, l) + model::numberText(w.contaErrori));
+        const std::string right = squeezed(slot(&W::testoGiusta, l)) + " " + number(w.primoNumero) + " "
+                                  + model::minus + " " + number(w.secondoNumero) + " = " + number(w.differenza),
+                          wrong = squeezed(slot(&W::testoSbagliata, l)),
+                          result = squeezed(slot(&W::testoRisultatoE, l) + model::numberText(w.differenza)),
+                          first = squeezed(slot(&W::testoScriviPrimo, l)),
+                          second = squeezed(slot(&W::testoScriviSecondo, l));
+        const std::string allowed[] = {mode, counts, right, wrong, result, first, second};
+        for (const std::string& line : lines) {
+            const bool exercise = w.modoScelta == 0 && (plain ? line == subtraction : line == narration_.description(w.Text3));
+            if (!exercise && std::find(std::begin(allowed), std::end(allowed), line) == std::end(allowed))
+                return "the screen reader was told " + shown(line) + " in language " + std::to_string(l);
+        }
+        if (modeAppeared && (lines.empty() || lines.front() != mode))
+            return "the choice of mode appeared, yet the screen reader was not told " + shown(mode);
+        auto told = [&lines](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+        if (counted && w.contaDomande > 0 && !told(counts))
+            return "a check was counted, yet the screen reader was not told " + shown(counts);
+        const std::string& remark = w.messaggio.Caption();
+        const std::string* due[] = {
+            changed[0] ? &right : nullptr,
+            changed[1] && remark == slot(&W::testoSbagliata, l) ? &wrong : nullptr,
+            changed[1] && ran("esegui_Click") ? &result : nullptr,
+            changed[2] ? &first : nullptr,
+            changed[3] ? &second : nullptr,
+        };
+        for (const std::string* line : due)
+            if (line && !told(*line))
+                return "the screen reader was not told " + shown(*line);
+        return {};
     }
 
     // Every caption comes from the current language's slots or the drill's joins.
@@ -571,10 +879,10 @@ private:
 
         // The counters show their values, never below zero.
         if (!(w.contaDomande == 0 ? w.domande.Caption() == slot(&W::testoDomande0, l)
-                                  : joins(w.domande.Caption(), slot(&W::testoDomande, l), numberText(w.contaDomande))))
+                                  : joins(w.domande.Caption(), slot(&W::testoDomande, l), counterText(w.contaDomande))))
             first("domande shows " + shown(w.domande.Caption()) + " for " + std::to_string(w.contaDomande));
         if (!(w.contaErrori == 0 ? w.errori.Caption() == slot(&W::testoErrori0, l)
-                                 : joins(w.errori.Caption(), slot(&W::testoErrori, l), numberText(w.contaErrori))))
+                                 : joins(w.errori.Caption(), slot(&W::testoErrori, l), counterText(w.contaErrori))))
             first("errori shows " + shown(w.errori.Caption()) + " for " + std::to_string(w.contaErrori));
 
         // The elapsed time shows what the last tick counted, in that tick's language.
@@ -585,10 +893,18 @@ private:
     }
 
     testing_support::Drill d_;
+    Narration narration_{*d_};
+    bool modeShown_ = false;
+    std::array<std::uint64_t, 3> boxRevision_{};         // each box's revision when last judged
+    std::array<std::string, 2> described_{"?", "?"};     // the numbers the description was last judged for
+    std::array<std::string, 4> readCaptions_;             // messGiusto, messaggio and the two prompts after the last step
+    std::int16_t questions_ = 0;
+    std::u16string keysSeen_; // the codes KeyPress was given in this step
+    char16_t keyLeft_ = 0;    // the code the last KeyPress left
     bool trace_;
     std::size_t steps_ = 0;
-    Action doing_;                  // the action being played
-    std::size_t key_ = 0;           // which of its keys
+    Action doing_;        // the action being played
+    std::size_t key_ = 0; // which of its keys
     std::vector<std::string> seen_;
     int lingua_ = -1;
     std::string tickShown_;

@@ -150,7 +150,7 @@ std::vector<RealAction> nextRealActions(robustness::Bytes& in, sottrazione& w)
     case K::Paste: {
         RealAction c;
         c.kind = a.kind == K::Commit ? RealAction::Kind::Commit : RealAction::Kind::Paste;
-        c.text = realText(a.text);
+        c.text = realText(a.text16.empty() ? a.text : forms::utf16ToUtf8(a.text16));
         // An input method commits only into a box that has the focus: on
         // a button the platforms have none (the keys are the button's).
         if (c.kind == RealAction::Kind::Commit && (c.text.empty() || !forms::as<forms::TextBox>(w.focus())))
@@ -162,11 +162,12 @@ std::vector<RealAction> nextRealActions(robustness::Bytes& in, sottrazione& w)
     case K::Delete: out.push_back(key("Delete")); break;
     case K::Cut: out.push_back(key("x", false, true)); break;
     case K::MoveCaret: out.push_back(key(a.position <= 0 ? "Home" : "End", a.extend)); break;
-    case K::CaretKey: {
-        static const char* const names[] = {"Left", "Right", "Home", "End"};
-        out.push_back(key(names[static_cast<int>(a.caretKey)], a.extend));
+    case K::CaretKeys:
+        for (const auto& [k, extend] : a.caretKeys) {
+            static const char* const names[] = {"Left", "Right", "Home", "End"};
+            out.push_back(key(names[static_cast<int>(k)], extend));
+        }
         break;
-    }
     case K::SelectAll: out.push_back(key("a", false, true)); break;
     case K::FocusFromOutside:
         if (a.control->kind() != forms::Kind::Timer && a.control->kind() != forms::Kind::MenuEntry) {
