@@ -5,6 +5,8 @@
 #include "window/state_text.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
@@ -121,7 +123,11 @@ void TestHook::command(const QByteArray& line)
         forms::Control* c = core_.find(arg.toStdString());
         QWidget* w = c ? view_.widgetFor(*c) : nullptr;
         if (verb == "focus" && w) {
-            w->setFocus(Qt::OtherFocusReason);
+            // As an assistive tool does it: the widget's own action, where it offers one.
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+            QAccessibleActionInterface* actions = a ? a->actionInterface() : nullptr;
+            if (actions && actions->actionNames().contains(QAccessibleActionInterface::setFocusAction()))
+                actions->doAction(QAccessibleActionInterface::setFocusAction());
         } else if (verb == "where") {
             QRect r;
             if (w)

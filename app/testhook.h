@@ -9,7 +9,8 @@
 //   state          nothing more
 //   tick N         N intervals of the window's timer
 //   commit TEXT    an input method commits TEXT (\\ \t \r \n escaped) to the focused widget
-//   focus NAME     an assistive tool gives NAME's widget the focus
+//   focus NAME     an assistive tool gives NAME's widget the focus (its accessible
+//                  action, where the widget offers it)
 //   popup          the pop-up menu that is open (a box's edit menu) closes unchosen
 //   where NAME     (answered "x y w h" instead) where NAME's widget or menu entry is on the screen
 // Real X input (xdotool) goes to the window as a user's does; to know when

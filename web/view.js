@@ -331,7 +331,10 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
   let pressedBox = -1;
   function wireBox(i, el) {
     el.addEventListener("mousedown", (e) => {
-      if (e.button !== 0) return;
+      if (e.button !== 0) { // the window decides what it does; the browser gives no focus
+        e.preventDefault();
+        return;
+      }
       // The browser places the caret of a single press; the window decides
       // what a press is, and a double or triple press selects nothing here.
       core.press(i, e.detail || 1, 0, -1);
