@@ -427,10 +427,17 @@ class PageOnXView(PageView):
             document.addEventListener('mousemove', (e) => {
               lastMove = [e.clientX, e.clientY, e.screenX - e.clientX, e.screenY - e.clientY];
             }, true);""")
-        self.screen.x("xdotool", "mousemove", "300", "300")
-        self.offset = wait_for(lambda: (self.driver.execute_script("return lastMove") or [0, 0, None])[2:]
-                               if self.driver.execute_script("return lastMove") else None, "a pointer move")
+        # The page goes full screen on the first gesture, and moves: a key that
+        # is no input to the window (Shift alone) takes it there first, so that
+        # no press of the session lands while it moves.
+        self.screen.key("shift")
+        try:
+            wait_for(lambda: self.driver.execute_script("return document.fullscreenElement !== null"),
+                     "full screen", timeout=5)
+        except TimeoutError:
+            pass
         self.marks = 0
+        self.handled()  # where the viewport is now
         return shown
 
     def handled(self):
