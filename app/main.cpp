@@ -8,6 +8,7 @@
 // which label names a box, what the edit menu offers, what is said, which
 // font stands in for another) is decided in the core.
 #include "app/startup.h"
+#include "app/testhook.h"
 #include "app/view.h"
 
 #include "window/sottrazione.h"
@@ -15,6 +16,8 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
 
 int main(int argc, char* argv[])
@@ -29,6 +32,9 @@ int main(int argc, char* argv[])
         sottrazione core(withScreenSize(Environment::standard()));
         View view(core);
         startWindow(core, view);
+        std::unique_ptr<TestHook> hook; // the views' comparison drives and reads the window (app/testhook.h)
+        if (std::getenv("SOTTRAZIONE_TEST_HOOK"))
+            hook = std::make_unique<TestHook>(core, view);
         return QApplication::exec();
     } catch (const std::logic_error& e) {
         std::fprintf(stderr, "sottrazione: %s\n", e.what());

@@ -35,6 +35,13 @@ QString labelCaption(const std::string& s)
     return qs(s).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
 }
 
+forms::MouseButton buttonOf(Qt::MouseButton b)
+{
+    return b == Qt::RightButton    ? forms::MouseButton::Right
+           : b == Qt::MiddleButton ? forms::MouseButton::Middle
+                                   : forms::MouseButton::Left;
+}
+
 } // namespace
 
 View::View(sottrazione& core, QWidget* parent) : QMainWindow(parent), core_(core)
@@ -192,8 +199,12 @@ QWidget* View::makeWidget(forms::Control& c, QWidget* parent)
     if (w) {
         w->setGeometry(px(r.left), px(r.top), px(r.width), px(r.height));
         w->setFont(fontFor(core_.form(), r.font));
+        // No press takes the focus by itself: the window decides what a
+        // press does (a second press of a double click, a right or a middle
+        // press, leave it where it is). Tab never reaches the widgets either;
+        // TabFocus only keeps them focusable for assistive tools.
         w->setFocusPolicy(c.kind() == forms::Kind::Label || c.kind() == forms::Kind::Frame ? Qt::NoFocus
-                                                                                            : Qt::ClickFocus);
+                                                                                            : Qt::TabFocus);
         w->setObjectName(qs(c.name()));
         byWidget_[w] = &c;
     }
@@ -300,7 +311,7 @@ void View::sync()
     for (Binding& b : bindings_) {
         if (b.control->kind() == forms::Kind::Timer && b.control->revision() > b.shown) {
             const int interval = forms::as<forms::Timer>(b.control)->Interval();
-            if (interval > 0)
+            if (interval > 0 && !clockHeld_)
                 timer_.start(interval);
             else
                 timer_.stop();
@@ -329,7 +340,16 @@ void View::act()
     if (core_.unloaded())
         return;
     sync();
-    announcer_->say(qs(narration_.said()));
+    const QString said = qs(narration_.said());
+    announcer_->say(said);
+    if (spoken)
+        spoken(said);
+}
+
+void View::holdClock()
+{
+    clockHeld_ = true;
+    timer_.stop();
 }
 
 void View::tick()
@@ -344,11 +364,11 @@ void View::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void View::pressed(forms::Control& c)
+void View::pressed(forms::Control& c, forms::MouseButton button)
 {
     const int count = pressCount_;
     pressCount_ = 1; // a press from elsewhere (an assistive tool) is a single one
-    serve(core_.press(c, count, forms::MouseButton::Left));
+    serve(core_.press(c, count, button));
 }
 
 void View::serve(forms::Request request, QPoint at)
@@ -370,10 +390,7 @@ bool View::handleBoxMouse(forms::TextBox& box, QLineEdit* edit, QEvent* event)
     case QEvent::MouseButtonDblClick: {
         auto* m = static_cast<QMouseEvent*>(event);
         const int count = event->type() == QEvent::MouseButtonDblClick ? 2 : 1;
-        const forms::MouseButton button = m->button() == Qt::RightButton    ? forms::MouseButton::Right
-                                          : m->button() == Qt::MiddleButton ? forms::MouseButton::Middle
-                                                                            : forms::MouseButton::Left;
-        const forms::Request r = core_.press(box, count, button, edit->cursorPositionAt(m->position().toPoint()));
+        const forms::Request r = core_.press(box, count, buttonOf(m->button()), edit->cursorPositionAt(m->position().toPoint()));
         if (r == forms::Request::EditMenu) {
             boxContextMenu(core_, box, edit, m->globalPosition().toPoint());
             act();
@@ -434,8 +451,8 @@ bool View::eventFilter(QObject* watched, QEvent* event)
     if (!c)
         return QMainWindow::eventFilter(watched, event);
     if (event->type() == QEvent::FocusIn && !syncing_) {
-        // Focus given from outside the core: by a mouse press on a button, or
-        // by an assistive tool. The core decides; sync() shows its answer.
+        // Focus given from outside the core: by an assistive tool, or by the
+        // window system. The core decides; sync() shows its answer.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::MouseFocusReason || reason == Qt::OtherFocusReason) {
             if (core_.focus() != c) {
@@ -452,7 +469,7 @@ bool View::eventFilter(QObject* watched, QEvent* event)
         const bool second = event->type() == QEvent::MouseButtonDblClick;
         if (c->kind() == forms::Kind::Picture) {
             pressCount_ = second ? 2 : 1;
-            pressed(*c);
+            pressed(*c, buttonOf(static_cast<QMouseEvent*>(event)->button()));
             return true;
         }
         // A button clicks when the press is released on it: the count goes with it.

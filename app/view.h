@@ -29,6 +29,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -51,6 +52,11 @@ public:
     QAction* actionFor(const forms::Control& c) const;
     QTimer& timer() { return timer_; }
 
+    // For tests (app/testhook.h): the timer stays stopped, ticks come only
+    // through tick(); each input's spoken line (maybe empty) is handed here.
+    void holdClock();
+    std::function<void(const QString&)> spoken;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -67,7 +73,8 @@ private:
     void showControl(Binding& b);
     void placeWindow();
     bool handleBoxMouse(forms::TextBox& box, QLineEdit* edit, QEvent* event);
-    void pressed(forms::Control& c); // a click on a button, option or picture, with the press's count
+    // A click on a button, option or picture, with the press's count and button.
+    void pressed(forms::Control& c, forms::MouseButton button = forms::MouseButton::Left);
     void serve(forms::Request request, QPoint at = QPoint()); // what the window asked for, then act()
     void act(); // after every input: show what changed
 
@@ -81,5 +88,6 @@ private:
     std::uint64_t windowShown_ = ~0ull;
     QSize frameShown_;     // window decorations when the core's size was last applied
     bool syncing_ = false; // widget changes made by sync(), not by the user
+    bool clockHeld_ = false;
     int pressCount_ = 1;   // the platform's count of the last mouse press
 };

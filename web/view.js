@@ -367,8 +367,8 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
 
   function wire(i, el) {
     const kind = rows[i].kind;
-    // Focus given from outside the window's own moves (a press on a button, an
-    // assistive tool): the window decides, the page shows its answer.
+    // Focus given from outside the window's own moves (an assistive tool):
+    // the window decides, the page shows its answer.
     el.addEventListener("focus", () => {
       if (!syncing && core.focus() !== i) input(() => core.focusFromOutside(i));
     });
@@ -385,7 +385,10 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
   let pressedBox = -1;
   function wireBox(i, el) {
     el.addEventListener("mousedown", (e) => {
-      if (e.button !== 0) return;
+      if (e.button !== 0) { // the window decides what it does; the browser gives no focus
+        e.preventDefault();
+        return;
+      }
       // The browser places the caret of a single press; the window decides
       // what a press is, and a double or triple press selects nothing here.
       core.press(i, e.detail || 1, 0, -1);
@@ -423,17 +426,17 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
     el.addEventListener("drop", (e) => e.preventDefault());
   }
 
-  // A press anywhere but on a control that can take the focus leaves the focus
-  // where the window has it.
+  // No press moves the focus by itself: the window decides what a press does
+  // (the second press of a double click, a right or a middle press leave the
+  // focus where it is). A press anywhere but on a control that can take the
+  // focus is no input at all.
   document.addEventListener("mousedown", (e) => {
     if (!core || ended) return;
     const el = e.target instanceof Element ? e.target.closest(".c") : null;
     const i = el ? elements.indexOf(el) : -1;
     if (i >= 0 && rows[i].kind === "TextBox") return; // the box's own handler decides
-    if (i < 0 || !core.state(i).canFocus) {
-      e.preventDefault();
-      input(() => {}); // a press the window does not take: it makes nothing appear
-    }
+    e.preventDefault();
+    if (i < 0 || !core.state(i).canFocus) input(() => {}); // a press the window does not take: it makes nothing appear
   }, true);
 
   document.addEventListener("mouseup", () => {

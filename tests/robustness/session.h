@@ -1,20 +1,16 @@
 #pragma once
-// A session on the drill window played from a stream of bytes. Each step
-// takes what a user can do from the stream: a click on any control (visible or
-// not, enabled or not, menu entries included), a typed character (any code
-// point, or none: surrogates and values past U+10FFFF too), a text committed by
-// an input method (any bytes), Tab or Shift+Tab, a paste of any text, the
-// Delete key, a cut, caret keys with and without Shift, select-all, the
-// pointer placing the caret, focus given from outside, timer ticks, closing
-// the window. After every step the rules that the window keeps
-// whatever the user does are checked, and what the step did is compared with
-// what the session's own models (model.h) expect of it: the caret and the
-// selection of every box, the text an edit leaves, the characters a text
-// decodes to, how numbers are written, what the screen reader is told. The
-// first rule broken ends the session.
+// A session on the drill window played from a stream of bytes: the actions
+// that tests/robustness/actions.h draws from the stream, played one by one.
+// After every step the rules that the window keeps whatever the user does
+// are checked, and what the step did is compared with what the session's own
+// models (model.h) expect of it: the caret and the selection of every box,
+// the text an edit leaves, the characters a text decodes to, how numbers are
+// written, what the screen reader is told. The first rule broken ends the
+// session.
 //
 // The seeded sessions of the test suite feed it random bytes; the fuzz target
 // feeds it the fuzzer's bytes. No gtest here, so both can use it.
+#include "tests/robustness/actions.h"
 #include "tests/robustness/model.h"
 #include "tests/support/drill.h"
 #include "window/layout.h"
@@ -32,56 +28,6 @@
 #include <vector>
 
 namespace robustness {
-
-// The stream of choices. Past its end every byte reads as 0.
-class Bytes {
-public:
-    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    bool done() const { return pos_ >= size_; }
-    std::uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
-    // A value in 0..n-1 (n >= 1).
-    unsigned below(unsigned n)
-    {
-        unsigned v = byte();
-        if (n > 256)
-            v = v << 8 | byte();
-        return v % n;
-    }
-    std::string take(std::size_t n)
-    {
-        n = std::min(n, size_ - std::min(pos_, size_));
-        std::string s(reinterpret_cast<const char*>(data_ + pos_), n);
-        pos_ += n;
-        return s;
-    }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t pos_ = 0;
-};
-
-// Texts that a hostile clipboard may hold: other scripts, emoji, marks that
-// turn the writing direction, control characters, malformed UTF-8.
-inline const std::vector<std::string>& hostilePieces()
-{
-    static const std::vector<std::string> pieces = {
-        std::string("\0", 1), "\x01\x02\x1b", "\r\n", "\t", "\x7f",
-        "\xe2\x80\x8f",          // right-to-left mark
-        "\xe2\x80\xae",          // right-to-left override
-        "\xd8\xa3\xd9\xa3\xd9\xa4", // Arabic letter and Arabic-Indic digits
-        "\xd0\xb6\xd0\xb4",      // Cyrillic
-        "\xe4\xb8\x89\xe5\x8d\x81", // CJK numerals
-        "\xef\xbc\x91\xef\xbc\x92", // fullwidth digits
-        "\xf0\x9f\x98\x80",      // emoji
-        "\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb", // emoji with a joiner
-        "1\xcc\x81",             // digit with a combining accent
-        "\xef\xbb\xbf",          // byte-order mark
-        "\xff", "\x80\x80", "\xc3", "\xe2\x82", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80",
-        "-5", " 12", "1e5", "+3", "0x1F", "1,5", "1.5", "..", "1.", ".5", "9999999999999999999999",
-    };
-    return pieces;
-}
 
 class Session {
 public:
@@ -177,20 +123,6 @@ private:
         return b;
     }
 
-    // The answer to the exercise on the board, units digit first, as a child
-    // who knows it types it; nothing when the board holds no whole difference.
-    std::vector<char32_t> answerKeys()
-    {
-        W& w = *d_;
-        const double d = textValue(w.Text1.Text()) - textValue(w.Text2.Text());
-        if (!(d >= 0 && d < 1e6) || d != wholePart(d))
-            return {};
-        std::vector<char32_t> keys;
-        for (const char c : digitsText(d))
-            keys.insert(keys.begin(), static_cast<char32_t>(c));
-        return keys;
-    }
-
     // A box's number as the child wrote it, read here without the window's
     // helpers: digits only, at most fifteen of them, else nothing.
     static bool ownValue(const std::string& text, double& value)
@@ -208,116 +140,28 @@ private:
     {
         W& w = *d_;
         ++steps_;
-        Act act;
-        forms::Control* clicked = nullptr;
-        std::vector<char32_t> keys;
-        std::string commit;
-        std::u16string commit16; // a commit in UTF-16 units, when not empty
-        unsigned ticks = 1;
-
-        // The first byte picks the kind of action, with weights that let a
-        // session get deep into an exercise before a language or a reset
-        // starts it over.
-        const unsigned op = in.byte();
-        auto rare = [&w](const forms::Control* c) {
-            return c->kind() == forms::Kind::MenuEntry || c->container() == &w.Frame3 || c == &w.esci || c == &w.Azzera;
-        };
-        auto pick = [&](auto&& wanted) {
-            std::vector<forms::Control*> pool;
-            for (forms::Control* c : w.controls())
-                if (wanted(c))
-                    pool.push_back(c);
-            return pool.empty() ? nullptr : pool[in.below(static_cast<unsigned>(pool.size()))];
-        };
-        if (op < 72) {
-            // A click on a control that takes input, leaving out the ones that
-            // start everything over or end the program.
-            clicked = pick([&](forms::Control* c) { return c->takesInput() && !rare(c); });
-            act = Act::Click;
-        } else if (op < 82) {
-            // The check button, or the one that shows the result, whatever their state.
-            clicked = op < 80 ? static_cast<forms::Control*>(&w.controlla) : &w.esegui;
-            act = Act::Click;
-        } else if (op < 85) {
-            // A language (a panel button or a menu entry), Azzera, or the exit button.
-            clicked = pick([&](forms::Control* c) { return rare(c) && (c != &w.esci || in.byte() < 8); });
-            act = Act::Click;
-        } else if (op < 92) {
-            // A click on any control at all.
-            clicked = w.controls()[in.below(static_cast<unsigned>(w.controls().size()))];
-            act = Act::Click;
-        } else if (op < 140) {
-            keys.push_back(static_cast<char32_t>('0' + in.below(10)));
-            act = Act::Type;
-        } else if (op < 150) {
-            keys = answerKeys();
-            act = Act::Type;
-        } else if (op < 162) {
-            static const char32_t special[] = {8, 44, 46, 13, 32, 9, 0, 27, 127, 'a', '-', '+', 0xA0, 0xFF, 0x7F};
-            keys.push_back(special[in.below(sizeof special / sizeof special[0])]);
-            act = Act::Type;
-        } else if (op < 165) {
-            // Any 16-bit code, or one at an edge of UTF-8 or UTF-16.
-            static const char32_t edges[] = {0x7F,   0x80,   0x7FF,  0x800,  0xD7FF, 0xD800,  0xDBFF,  0xDC00,
-                                             0xDFFF, 0xE000, 0xFFFD, 0xFFFF, 0x10000, 0x10FFFF, 0x110000};
-            const unsigned high = in.byte();
-            keys.push_back(high < 30 ? edges[high % 15] : static_cast<char32_t>(high << 8 | in.byte()));
-            act = Act::Type;
-        } else if (op < 167) {
-            // Any code point, beyond 16 bits and past U+10FFFF too.
-            const unsigned top = in.byte() & 0x1F, high = in.byte();
-            keys.push_back(static_cast<char32_t>(top << 16 | high << 8 | in.byte()));
-            act = Act::Type;
-        } else if (op < 168) {
-            // An input method's commit: any bytes, UTF-16 units about the
-            // surrogates, often a digit and an emoji.
-            static const char16_t units[] = {u'7', 0xD7FF, 0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xE000, 0xFFFF};
-            const unsigned how = in.byte();
-            if (how & 1)
-                commit = how & 4 ? edgeBytes(in) : in.take(1 + in.below(8));
-            else if (how & 2)
-                for (unsigned n = 1 + in.below(4); n > 0; --n)
-                    commit16 += units[in.below(8)];
-            else
-                commit = std::string(1, static_cast<char>('0' + in.below(10))) + "\xF0\x9F\x98\x80";
-            act = Act::Commit;
-        } else if (op < 178) {
-            act = Act::Tab;
-        } else if (op < 188) {
-            act = Act::Paste;
-        } else if (op < 210) {
-            act = Act::Edit;
-        } else if (op < 254) {
-            act = Act::Tick;
-        } else if (op == 254) {
-            act = Act::Tick; // a run of ticks, past a minute now and then
-            ticks = 1 + in.below(90);
-        } else {
-            // Closing from the title bar, now and then.
-            act = in.byte() == 0 ? Act::Close : Act::Tick;
-        }
-
-        switch (act) {
-        case Act::Click: {
-            if (!clicked)
+        doing_ = nextAction(in, w);
+        key_ = 0;
+        const Action& a = doing_;
+        using K = Action::Kind;
+        switch (a.kind) {
+        case K::Click: {
+            if (!a.control)
                 return {};
-            doing_ = Doing("click", clicked);
             if (trace_)
                 note();
             Before b = snapshot();
-            const bool tookInput = clicked->takesInput();
-            w.click(*clicked);
-            return checked(act, b, clicked, tookInput);
+            const bool tookInput = a.control->takesInput();
+            w.click(*a.control);
+            return checked(Act::Click, b, a.control, tookInput);
         }
-        case Act::Commit: {
-            const bool utf16 = !commit16.empty();
-            doing_ = Doing(utf16 ? "commit in UTF-16" : "commit", nullptr, false, 0,
-                           utf16 ? codes(std::u32string(commit16.begin(), commit16.end())) : commit);
+        case K::Commit: {
+            const bool utf16 = !a.text16.empty();
             if (trace_)
                 note();
             Before b = snapshot();
-            const std::u32string points = utf16 ? model::utf16Points(commit16) : model::utf8Points(commit);
-            const std::u32string decoded = utf16 ? forms::utf16Decode(commit16) : forms::utf8Decode(commit);
+            const std::u32string points = utf16 ? model::utf16Points(a.text16) : model::utf8Points(a.text);
+            const std::u32string decoded = utf16 ? forms::utf16Decode(a.text16) : forms::utf8Decode(a.text);
             if (decoded != points)
                 return "the commit decodes to " + codes(decoded) + ", not to " + codes(points);
             b.pasted = points.size();
@@ -325,125 +169,105 @@ private:
                                            || b.focus->kind() == forms::Kind::OptionButton))
                               && points.find_first_of(U" \r") != std::u32string::npos;
             if (utf16)
-                w.typeText(commit16);
+                w.typeText(a.text16);
             else
-                w.typeText(commit);
+                w.typeText(a.text);
             if (std::string broken = keysOfCommit(b, points); !broken.empty())
                 return broken;
-            return checked(act, b);
+            return checked(Act::Commit, b);
         }
-        case Act::Type:
-            for (const char32_t key : keys) {
-                doing_ = Doing("type", nullptr, true, static_cast<long>(key));
+        case K::Type:
+            for (; key_ < a.keys.size(); ++key_) {
+                const char32_t key = a.keys[key_];
                 if (trace_)
                     note();
                 Before b = snapshot();
                 w.type(key);
                 b.typed = key;
-                if (std::string broken = checked(act, b); !broken.empty())
+                if (std::string broken = checked(Act::Type, b); !broken.empty())
                     return broken;
             }
             return {};
-        case Act::Tab: {
-            const bool back = in.byte() & 1;
-            doing_ = Doing(back ? "Shift+Tab" : "Tab");
+        case K::Tab: {
             if (trace_)
                 note();
             Before b = snapshot();
-            w.tab(back);
-            return checked(act, b);
+            w.tab(a.back);
+            return checked(Act::Tab, b);
         }
-        case Act::Paste: {
-            const std::string text = pasteText(in);
-            doing_ = Doing("paste", nullptr, false, 0, text);
+        case K::Paste: {
             if (trace_)
                 note();
             Before b = snapshot();
-            const std::u32string points = model::utf8Points(text);
-            if (forms::utf8Decode(text) != points)
-                return "the paste reads as " + codes(forms::utf8Decode(text)) + ", not as " + codes(points);
+            const std::u32string points = model::utf8Points(a.text);
+            if (forms::utf8Decode(a.text) != points)
+                return "the paste reads as " + codes(forms::utf8Decode(a.text)) + ", not as " + codes(points);
             b.pasted = points.size();
             if (b.edited >= 0) {
                 // An empty paste changes nothing, not even a selection.
                 b.predicted = true;
                 b.expected = b.box[static_cast<std::size_t>(b.edited)];
-                if (!text.empty())
-                    b.expected.insert(text);
+                if (!a.text.empty())
+                    b.expected.insert(a.text);
             }
-            w.paste(text);
-            return checked(act, b);
+            w.paste(a.text);
+            return checked(Act::Paste, b);
         }
-        case Act::Edit: {
-            if (op >= 200 && op < 206) {
-                // Caret keys, one to three in a row, each with Shift or without.
-                static const char* const caretNames[] = {"Left", "Right", "Home", "End"};
-                for (unsigned n = 1 + in.below(3); n > 0; --n) {
-                    const auto key = static_cast<forms::CaretKey>(in.below(4));
-                    const bool extend = in.byte() & 1;
-                    doing_ = Doing{extend ? "Shift+caret key" : "caret key", nullptr, false, 0,
-                                   caretNames[static_cast<int>(key)]};
-                    if (trace_)
-                        note();
-                    Before b = snapshot();
-                    if (b.edited >= 0) {
-                        b.predicted = true;
-                        (b.expected = b.box[static_cast<std::size_t>(b.edited)]).key(static_cast<int>(key), extend);
-                    }
-                    w.caretKey(key, extend);
-                    if (std::string broken = checked(act, b); !broken.empty())
-                        return broken;
+        case K::CaretKeys:
+            for (; key_ < a.caretKeys.size(); ++key_) {
+                const auto [key, extend] = a.caretKeys[key_];
+                if (trace_)
+                    note();
+                Before b = snapshot();
+                if (b.edited >= 0) {
+                    b.predicted = true;
+                    (b.expected = b.box[static_cast<std::size_t>(b.edited)]).key(static_cast<int>(key), extend);
                 }
-                return {};
+                w.caretKey(key, extend);
+                if (std::string broken = checked(Act::Edit, b); !broken.empty())
+                    return broken;
             }
-            const int pos = static_cast<int>(in.below(9)) - 1;
-            const bool extend = in.byte() & 1;
-            forms::Control* outside = w.controls()[in.below(static_cast<unsigned>(w.controls().size()))];
-            if (op < 193)
-                doing_ = Doing{"Delete"};
-            else if (op < 196)
-                doing_ = Doing{"cut"};
-            else if (op < 200)
-                doing_ = Doing{extend ? "select to" : "caret to", nullptr, true, pos};
-            else if (op < 208)
-                doing_ = Doing{"select all"};
-            else
-                doing_ = Doing{"focus from outside", outside};
+            return {};
+        case K::Delete:
+        case K::Cut:
+        case K::MoveCaret:
+        case K::SelectAll:
+        case K::FocusFromOutside: {
             if (trace_)
                 note();
             Before b = snapshot();
             if (b.edited >= 0) {
                 b.predicted = true;
                 model::Box& e = b.expected = b.box[static_cast<std::size_t>(b.edited)];
-                if (op < 193)
+                if (a.kind == K::Delete)
                     e.erase(+1);
-                else if (op < 196)
+                else if (a.kind == K::Cut)
                     e.erase(0);
-                else if (op < 200)
-                    e.moveTo(pos, extend);
-                else if (op < 208)
+                else if (a.kind == K::MoveCaret)
+                    e.moveTo(a.position, a.extend);
+                else if (a.kind == K::SelectAll)
                     e.selectAll();
             }
-            if (op < 193)
+            if (a.kind == K::Delete)
                 w.deleteForward();
-            else if (op < 196)
+            else if (a.kind == K::Cut)
                 w.cut();
-            else if (op < 200)
-                w.moveCaret(pos, extend);
-            else if (op < 208)
+            else if (a.kind == K::MoveCaret)
+                w.moveCaret(a.position, a.extend);
+            else if (a.kind == K::SelectAll)
                 w.selectAll();
             else
-                w.focusFromOutside(*outside);
-            if (op >= 208 && w.focus() != b.focus && w.focus() != outside)
-                return "focus from outside went to neither " + outside->name() + " nor stayed";
-            if (op >= 208 && w.focus() == outside && !outside->canFocus())
-                return "focus from outside went to " + outside->name() + ", which cannot take it";
-            return checked(act, b);
+                w.focusFromOutside(*a.control);
+            if (a.kind == K::FocusFromOutside && w.focus() != b.focus && w.focus() != a.control)
+                return "focus from outside went to neither " + a.control->name() + " nor stayed";
+            if (a.kind == K::FocusFromOutside && w.focus() == a.control && !a.control->canFocus())
+                return "focus from outside went to " + a.control->name() + ", which cannot take it";
+            return checked(Act::Edit, b);
         }
-        case Act::Tick:
-            doing_ = Doing("ticks", nullptr, true, static_cast<long>(ticks));
+        case K::Tick:
             if (trace_)
                 note();
-            for (unsigned i = 0; i < ticks; ++i) {
+            for (unsigned i = 0; i < a.ticks; ++i) {
                 Before b = snapshot();
                 w.tick();
                 if (std::string broken = checkTick(b); !broken.empty())
@@ -452,13 +276,12 @@ private:
                     return broken;
             }
             return {};
-        case Act::Close: {
-            doing_ = Doing("close");
+        case K::Close: {
             if (trace_)
                 note();
             Before b = snapshot();
             w.close();
-            return checked(act, b);
+            return checked(Act::Close, b);
         }
         }
         return {};
@@ -478,59 +301,8 @@ private:
 
     void note() const { std::fprintf(stderr, "  %zu: %s\n", steps_, described().c_str()); }
 
-    // What the step being played does, put into words only when needed.
-    struct Doing {
-        Doing(const char* w = "", const forms::Control* c = nullptr, bool n = false, long v = 0, std::string t = {})
-            : what(w), control(c), hasNumber(n), number(v), text(std::move(t))
-        {
-        }
-        const char* what;
-        const forms::Control* control;
-        bool hasNumber;
-        long number;
-        std::string text;
-    };
-    std::string described() const
-    {
-        std::string s = doing_.what;
-        if (doing_.control)
-            s += " " + doing_.control->name();
-        if (doing_.hasNumber)
-            s += " " + std::to_string(doing_.number);
-        if (!doing_.text.empty() || std::strcmp(doing_.what, "paste") == 0)
-            s += " " + shown(doing_.text);
-        return s;
-    }
-
-    static std::string shown(const std::string& s)
-    {
-        std::string out = "\"";
-        for (std::size_t i = 0; i < s.size() && i < 40; ++i) {
-            const auto c = static_cast<unsigned char>(s[i]);
-            if (c >= 32 && c < 127) {
-                out += static_cast<char>(c);
-            } else {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\x%02x", c);
-                out += buf;
-            }
-        }
-        if (s.size() > 40)
-            out += "...(" + std::to_string(s.size()) + " bytes)";
-        return out + "\"";
-    }
-
-    // Code points as "U+0031 U+FFFD".
-    static std::string codes(const std::u32string& points)
-    {
-        std::string out;
-        for (const char32_t cp : points) {
-            char buf[16];
-            std::snprintf(buf, sizeof buf, "%sU+%04X", out.empty() ? "" : " ", static_cast<unsigned>(cp));
-            out += buf;
-        }
-        return out.empty() ? "nothing" : out;
-    }
+    // What the step being played does, in words.
+    std::string described() const { return robustness::described(doing_, key_); }
 
     // The 16-bit code KeyPress is given for a code point typed.
     static char16_t keyCode(char32_t typed)
@@ -602,66 +374,6 @@ private:
             }
         }
         return {};
-    }
-
-    // One to three UTF-8 sequences at the edges: the first and last of each
-    // length, overlong forms, surrogates, past U+10FFFF, lead bytes F5..FF.
-    static std::string edgeBytes(Bytes& in)
-    {
-        static const char* const pieces[] = {
-            "1", "\x7F", "\xC2\x80", "\xDF\xBF", "\xE0\xA0\x80", "\xEF\xBF\xBF", "\xF0\x90\x80\x80",
-            "\xF4\x8F\xBF\xBF", "\xED\x9F\xBF", "\xEE\x80\x80", "\xC0\xB1", "\xC1\xBF", "\xE0\x80\xB1",
-            "\xE0\x9F\xBF", "\xF0\x80\x80\xB1", "\xF0\x8F\xBF\xBF", "\xED\xA0\x80", "\xED\xBF\xBF",
-            "\xF4\x90\x80\x80", "\xF5\x80\x80\xB1", "\xF7\xBF\xBF\xBF", "\xF8\x88\x80\x80\x80", "\xFF",
-            "\x80", "\xE2\x82",
-        };
-        std::string s;
-        for (unsigned n = 1 + in.below(3); n > 0; --n)
-            s += pieces[in.below(sizeof pieces / sizeof pieces[0])];
-        return s;
-    }
-
-    static std::string pasteText(Bytes& in)
-    {
-        const unsigned kind = in.below(10);
-        std::string s;
-        switch (kind) {
-        case 0: // a few digits
-            for (unsigned n = 1 + in.below(8); n > 0; --n)
-                s += static_cast<char>('0' + in.below(10));
-            break;
-        case 1: // full stops only
-            s.assign(1 + in.below(8), '.');
-            break;
-        case 2: { // a number with a decimal point
-            s = std::to_string(in.below(100));
-            s += '.';
-            s += std::to_string(in.below(100));
-            break;
-        }
-        case 3: // raw bytes: any UTF-8 or none, or sequences at the edges of UTF-8
-            s = in.byte() & 1 ? edgeBytes(in) : in.take(1 + in.below(16));
-            break;
-        case 4:
-        case 5: { // hostile pieces, one to three
-            const auto& p = hostilePieces();
-            for (unsigned n = 1 + in.below(3); n > 0; --n)
-                s += p[in.below(static_cast<unsigned>(p.size()))];
-            break;
-        }
-        case 6: // a long run of digits
-            s.assign(6 + in.below(4000), static_cast<char>('0' + in.below(10)));
-            break;
-        case 7: // a long run of full stops after a digit
-            s = "1" + std::string(in.below(4000), '.');
-            break;
-        case 8: // leading zeros
-            s = std::string(1 + in.below(8), '0') + std::to_string(in.below(1000));
-            break;
-        default: // nothing at all
-            break;
-        }
-        return s;
     }
 
     static bool digitsOnly(const std::string& s)
@@ -1191,7 +903,8 @@ private:
     char16_t keyLeft_ = 0;    // the code the last KeyPress left
     bool trace_;
     std::size_t steps_ = 0;
-    Doing doing_;
+    Action doing_;        // the action being played
+    std::size_t key_ = 0; // which of its keys
     std::vector<std::string> seen_;
     int lingua_ = -1;
     std::string tickShown_;

@@ -246,6 +246,7 @@ const line = document.getElementById("announce").textContent.replace(/\u00a0$/, 
 if (said !== "" && line !== said) wrong.push(["announce", line, said]);
 rows.push("(spoken)\t" + esc(said));
 const f = sottrazione.focus();
+rows.push("(focus)\t" + (f || ""));
 if (f && document.activeElement !== document.getElementById("c-" + f))
   wrong.push(["focus", document.activeElement && document.activeElement.id, f]);
 return [rows.join("\n"), wrong];

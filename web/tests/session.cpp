@@ -6,62 +6,14 @@
 // Steps, one a line:   click NAME | type TEXT | ime TEXT | paste TEXT | tab | tick N
 //                       | key Left|Right|Home|End|Backspace|Delete [shift] | selectall | copy | cut
 // ("type" sends ASCII key by key; "ime" is text an input method commits).
-// Output, after each step: one line per control (not the timer, not the menu),
-//   NAME <TAB> visible <TAB> enabled <TAB> caption <TAB> text-or-value [<TAB> anchor,caret]
-// (a box's selection in characters)
-// then what a screen reader is given: each number box's description,
-//   (described) NAME <TAB> description
-// and what is spoken after the step, its lines joined by ". ",
-//   (spoken) <TAB> text
-// with \ \t \r \n escaped, then a line "--". The time of day and the date are
-// the world's, not the drill's: their captions are left out.
+// Output, after each step: what every control shows (window/state_text.h),
+// then a line "--".
 #include "window/narration.h"
+#include "window/state_text.h"
 #include "window/sottrazione.h"
 
 #include <iostream>
 #include <string>
-
-namespace {
-
-std::string escaped(const std::string& s)
-{
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-void print(const sottrazione& w, Narration& narration)
-{
-    for (const forms::Control* c : w.controls()) {
-        if (c->kind() == forms::Kind::Timer || c->kind() == forms::Kind::MenuEntry)
-            continue;
-        const bool clock = c->name() == "ora" || c->name() == "giorno";
-        std::string more;
-        if (const auto* box = forms::as<forms::TextBox>(c))
-            more = escaped(box->Text()) + '\t' + std::to_string(box->anchor()) + ',' + std::to_string(box->caret());
-        else if (const auto* option = forms::as<forms::OptionButton>(c))
-            more = option->Value() ? "1" : "0";
-        else
-            more = "";
-        std::cout << c->name() << '\t' << c->Visible() << '\t' << c->Enabled() << '\t'
-                  << (clock ? "" : escaped(c->Caption())) << '\t' << more << '\n';
-    }
-    for (const forms::Control* c : w.controls())
-        if (const auto* box = forms::as<forms::TextBox>(c))
-            std::cout << "(described) " << c->name() << '\t' << escaped(narration.description(*box)) << '\n';
-    std::cout << "(spoken)\t" << escaped(narration.said()) << '\n';
-    std::cout << "--\n";
-}
-
-} // namespace
 
 int main()
 {
@@ -116,7 +68,7 @@ int main()
             std::cerr << "session: unknown step " << line << '\n';
             return 2;
         }
-        print(w, narration);
+        std::cout << stateText(w, narration, narration.said()) << "--\n";
     }
     return 0;
 }

@@ -1,0 +1,342 @@
+#include "tests/surfaces/real_actions.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cctype>
+#include <utility>
+
+namespace surfaces {
+
+namespace {
+
+bool inside(const Place& p, int x, int y) { return x >= p.x && y >= p.y && x < p.x + p.width && y < p.y + p.height; }
+
+forms::Control* topWithin(const sottrazione& w, const forms::Control* container, int x, int y)
+{
+    for (const bool windowed : {true, false})
+        for (forms::Control* c : w.controls()) {
+            if (c->container() != container || c->kind() == forms::Kind::Timer
+                || c->kind() == forms::Kind::MenuEntry || forms::isWindowed(c->kind()) != windowed
+                || !c->Visible() || !inside(placeOf(*c), x, y))
+                continue;
+            if (c->kind() == forms::Kind::Frame)
+                if (forms::Control* inner = topWithin(w, c, x, y))
+                    return inner;
+            return c;
+        }
+    return nullptr;
+}
+
+// Text as a clipboard or an input method can hold it: well-formed, no NUL.
+std::string realText(const std::string& s)
+{
+    std::string out = forms::utf8Valid(s);
+    out.erase(std::remove(out.begin(), out.end(), '\0'), out.end());
+    return out;
+}
+
+RealAction key(const char* name, bool shift = false, bool ctrl = false, bool alt = false)
+{
+    RealAction a;
+    a.kind = RealAction::Kind::Key;
+    a.key = name;
+    a.shift = shift;
+    a.ctrl = ctrl;
+    a.alt = alt;
+    return a;
+}
+
+RealAction typed(char c)
+{
+    RealAction a;
+    a.kind = RealAction::Kind::Type;
+    a.key = std::string(1, c);
+    return a;
+}
+
+// Keys held with Ctrl or Alt, and keys no character comes from: the editing
+// keys, the clipboard's, letters that browsers and desktops take for their own.
+RealAction modifiedKey(robustness::Bytes& in)
+{
+    static const char* const names[] = {"a", "c", "x", "v", "z", "y", "h", "b", "u", "k", "d", "e", "i", "m",
+                                        "Left", "Right", "Home", "End", "Delete", "BackSpace", "Return", "Tab",
+                                        "space", "Menu"};
+    const char* name = names[in.below(sizeof names / sizeof names[0])];
+    const unsigned mods = in.below(6);
+    // ctrl, alt, ctrl+shift, alt+shift, shift (the editing keys), none (Menu)
+    return key(name, mods == 2 || mods == 3 || mods == 4, mods == 0 || mods == 2, mods == 1 || mods == 3);
+}
+
+} // namespace
+
+Place placeOf(const forms::Control& c)
+{
+    const forms::LayoutRow& r = c.row();
+    Place p{r.left / forms::twipsPerPixel, r.top / forms::twipsPerPixel, r.width / forms::twipsPerPixel,
+            r.height / forms::twipsPerPixel};
+    if (c.container()) {
+        const Place outer = placeOf(*c.container());
+        p.x += outer.x;
+        p.y += outer.y;
+    }
+    return p;
+}
+
+forms::Control* topAt(const sottrazione& w, int x, int y) { return topWithin(w, nullptr, x, y); }
+
+std::vector<RealAction> nextRealActions(robustness::Bytes& in, sottrazione& w)
+{
+    using K = robustness::Action::Kind;
+    const robustness::Action a = robustness::nextAction(in, w);
+    std::vector<RealAction> out;
+    switch (a.kind) {
+    case K::Click: {
+        if (!a.control || a.control->kind() == forms::Kind::Timer)
+            break;
+        RealAction p;
+        p.kind = RealAction::Kind::Press;
+        const unsigned how = in.byte();
+        p.clickCount = how < 200 ? 1 : how < 230 ? 2 : 3;
+        const unsigned which = in.byte();
+        p.button = which < 236 ? Button::Left : which < 246 ? Button::Middle : Button::Right;
+        if (a.control->kind() == forms::Kind::MenuEntry) {
+            p.control = a.control; // the menu bar's entries are always there
+            out.push_back(p);
+            break;
+        }
+        // Where the pointer goes: a box at its right end, where its text ends;
+        // anything else at its middle. Whatever lies on top there is pressed.
+        const Place target = placeOf(*a.control);
+        const bool box = a.control->kind() == forms::Kind::TextBox;
+        const int x = target.x + (box ? std::max(target.width - 5, 0) : target.width / 2);
+        const int y = target.y + target.height / 2;
+        p.control = topAt(w, x, y);
+        if (!p.control || p.control->kind() == forms::Kind::Label)
+            break; // a label's size on the screen is its font's: no press is sure to land on it
+        const Place hit = placeOf(*p.control);
+        p.dx = x - hit.x;
+        p.dy = y - hit.y;
+        out.push_back(p);
+        break;
+    }
+    case K::Type:
+        for (const char32_t k : a.keys) {
+            if ((k >= '0' && k <= '9') || k == ',' || k == '.' || k == '-' || k == '+')
+                out.push_back(typed(static_cast<char>(k)));
+            else if (k == 8)
+                out.push_back(key("BackSpace"));
+            else if (k == 13)
+                out.push_back(key("Return"));
+            else if (k == 32)
+                out.push_back(key("space"));
+            else if (k == 9)
+                out.push_back(key("Tab"));
+            else if (k == 27)
+                out.push_back(key("Escape"));
+            else if (k == 127)
+                out.push_back(key("Delete"));
+            else if ((k == 0xA0 || k == 0xFF) && forms::as<forms::TextBox>(w.focus())) {
+                RealAction c;
+                c.kind = RealAction::Kind::Commit;
+                c.text = forms::utf8Encode(k);
+                out.push_back(c);
+            } else if (k > 0xFF || k == 'a' || k == 0xA0 || k == 0xFF) // a key with modifiers instead
+                out.push_back(modifiedKey(in));
+        }
+        break;
+    case K::Commit:
+    case K::Paste: {
+        RealAction c;
+        c.kind = a.kind == K::Commit ? RealAction::Kind::Commit : RealAction::Kind::Paste;
+        c.text = realText(a.text16.empty() ? a.text : forms::utf16ToUtf8(a.text16));
+        // An input method commits only into a box that has the focus: on
+        // a button the platforms have none (the keys are the button's).
+        if (c.kind == RealAction::Kind::Commit && (c.text.empty() || !forms::as<forms::TextBox>(w.focus())))
+            break;
+        out.push_back(c);
+        break;
+    }
+    case K::Tab: out.push_back(key("Tab", a.back)); break;
+    case K::Delete: out.push_back(key("Delete")); break;
+    case K::Cut: out.push_back(key("x", false, true)); break;
+    case K::MoveCaret: out.push_back(key(a.position <= 0 ? "Home" : "End", a.extend)); break;
+    case K::CaretKeys:
+        for (const auto& [k, extend] : a.caretKeys) {
+            static const char* const names[] = {"Left", "Right", "Home", "End"};
+            out.push_back(key(names[static_cast<int>(k)], extend));
+        }
+        break;
+    case K::SelectAll: out.push_back(key("a", false, true)); break;
+    case K::FocusFromOutside:
+        if (a.control->kind() != forms::Kind::Timer && a.control->kind() != forms::Kind::MenuEntry) {
+            RealAction f;
+            f.kind = RealAction::Kind::Focus;
+            f.control = a.control;
+            out.push_back(f);
+        }
+        break;
+    case K::Tick: {
+        RealAction t;
+        t.ticks = a.ticks;
+        out.push_back(t);
+        break;
+    }
+    case K::Close: break; // a page has no title bar to close
+    }
+    return out;
+}
+
+std::string line(const RealAction& a)
+{
+    using K = RealAction::Kind;
+    switch (a.kind) {
+    case K::Press:
+        return "press " + a.control->name() + ' ' + std::to_string(a.dx) + ' ' + std::to_string(a.dy) + ' '
+               + std::to_string(a.clickCount) + ' '
+               + (a.button == Button::Left ? "left" : a.button == Button::Middle ? "middle" : "right");
+    case K::Key:
+        return std::string("key ") + (a.ctrl ? "ctrl+" : "") + (a.alt ? "alt+" : "") + (a.shift ? "shift+" : "") + a.key;
+    case K::Type: return "type " + a.key;
+    case K::Commit: return "commit " + escapedText(a.text);
+    case K::Paste: return "paste " + escapedText(a.text);
+    case K::Focus: return "focus " + a.control->name();
+    case K::Tick: return "tick " + std::to_string(a.ticks);
+    }
+    return {};
+}
+
+namespace {
+
+template <typename Serve>
+void playKey(sottrazione& w, const RealAction& a, Serve&& serve)
+{
+    static const std::pair<const char*, forms::Key> named[] = {
+        {"Tab", forms::Key::Tab},       {"Left", forms::Key::Left},     {"Right", forms::Key::Right},
+        {"Home", forms::Key::Home},     {"End", forms::Key::End},       {"BackSpace", forms::Key::Backspace},
+        {"Delete", forms::Key::Delete}, {"Return", forms::Key::Enter}, {"Escape", forms::Key::Escape},
+        {"Menu", forms::Key::Menu}};
+    forms::Modifiers m;
+    m.shift = a.shift;
+    m.ctrl = a.ctrl;
+    m.alt = a.alt;
+    for (const auto& [name, key] : named)
+        if (a.key == name) {
+            serve(w.key(key, m));
+            return;
+        }
+    const char letter = a.key == "space" ? ' ' : a.key[0];
+    if (a.ctrl || a.alt)
+        serve(w.key(forms::Key::Letter, m, static_cast<char32_t>(letter)));
+    else
+        w.typeText(std::string(1, a.shift ? static_cast<char>(std::toupper(static_cast<unsigned char>(letter))) : letter));
+}
+
+} // namespace
+
+bool parse(const sottrazione& w, const std::string& text, RealAction& a)
+{
+    using K = RealAction::Kind;
+    const auto space = text.find(' ');
+    const std::string verb = text.substr(0, space), arg = space == std::string::npos ? "" : text.substr(space + 1);
+    a = RealAction{};
+    auto unescaped = [](const std::string& t) {
+        std::string out;
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            if (t[i] != '\\' || i + 1 == t.size()) {
+                out += t[i];
+                continue;
+            }
+            const char c = t[++i];
+            out += c == 't' ? '\t' : c == 'r' ? '\r' : c == 'n' ? '\n' : c;
+        }
+        return out;
+    };
+    if (verb == "press") {
+        char name[64] = {}, button[16] = {};
+        if (std::sscanf(arg.c_str(), "%63s %d %d %d %15s", name, &a.dx, &a.dy, &a.clickCount, button) != 5)
+            return false;
+        a.kind = K::Press;
+        a.control = w.find(name);
+        a.button = std::string(button) == "middle" ? Button::Middle
+                   : std::string(button) == "right" ? Button::Right
+                                                    : Button::Left;
+        return a.control != nullptr;
+    }
+    if (verb == "key") {
+        a.kind = K::Key;
+        std::string rest = arg;
+        for (const auto& [prefix, flag] : {std::pair<const char*, bool*>{"ctrl+", &a.ctrl}, {"alt+", &a.alt}, {"shift+", &a.shift}})
+            if (rest.rfind(prefix, 0) == 0 && rest.size() > std::strlen(prefix)) {
+                *flag = true;
+                rest = rest.substr(std::strlen(prefix));
+            }
+        a.key = rest;
+        return !rest.empty();
+    }
+    if (verb == "type" || verb == "commit" || verb == "paste") {
+        a.kind = verb == "type" ? K::Type : verb == "commit" ? K::Commit : K::Paste;
+        (verb == "type" ? a.key : a.text) = unescaped(arg);
+        return true;
+    }
+    if (verb == "focus") {
+        a.kind = K::Focus;
+        a.control = w.find(arg);
+        return a.control != nullptr;
+    }
+    if (verb == "tick") {
+        a.kind = K::Tick;
+        a.ticks = static_cast<unsigned>(std::strtoul(arg.c_str(), nullptr, 10));
+        return true;
+    }
+    return false;
+}
+
+void playOnWindow(sottrazione& w, const RealAction& a, std::string& clipboard, const std::function<void()>& input)
+{
+    using K = RealAction::Kind;
+    // What the window asks of the platform: the clipboard; an edit menu is
+    // left without a choice.
+    auto serve = [&](forms::Request r) {
+        if (r == forms::Request::Copy || r == forms::Request::Cut) {
+            if (std::string text = r == forms::Request::Copy ? w.copy() : w.cut(); !text.empty())
+                clipboard = std::move(text);
+        } else if (r == forms::Request::Paste) {
+            w.paste(clipboard);
+        }
+    };
+    switch (a.kind) {
+    case K::Press: {
+        // Each press of a double or triple click, as a browser counts them.
+        const auto button = a.button == Button::Left     ? forms::MouseButton::Left
+                            : a.button == Button::Middle ? forms::MouseButton::Middle
+                                                         : forms::MouseButton::Right;
+        for (int count = 1; count <= a.clickCount; ++count) {
+            const auto* box = forms::as<forms::TextBox>(a.control);
+            // pressed at its right end, where its text ends
+            serve(w.press(*a.control, count, button, box ? box->toUtf16(box->length()) : -1));
+            input();
+        }
+        return;
+    }
+    case K::Type: w.typeText(a.key); break;
+    case K::Commit: w.typeText(a.text); break;
+    case K::Paste:
+        clipboard = a.text;
+        w.paste(clipboard);
+        break;
+    case K::Focus: w.focusFromOutside(*a.control); break;
+    case K::Tick:
+        for (unsigned i = 0; i < a.ticks; ++i) {
+            w.tick();
+            input();
+        }
+        return;
+    case K::Key: playKey(w, a, serve); break;
+    }
+    if (a.kind != K::Press && a.kind != K::Tick)
+        input();
+}
+
+} // namespace surfaces
