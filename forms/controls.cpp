@@ -535,10 +535,18 @@ void Window::tab(bool backwards)
         giveFocus(*next);
 }
 
+std::string pastedText(const std::string& utf8)
+{
+    std::string text = utf8.rfind("\xEF\xBB\xBF", 0) == 0 ? utf8.substr(3) : utf8;
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }), text.end());
+    return text;
+}
+
 void Window::paste(const std::string& utf8)
 {
-    if (TextBox* box = focusedBox(); box && !utf8.empty())
-        box->insertText(utf8);
+    const std::string text = pastedText(utf8);
+    if (TextBox* box = focusedBox(); box && !text.empty())
+        box->insertText(text);
 }
 
 void Window::deleteForward()

@@ -15,7 +15,8 @@
 //   left its code as it was) at the caret over any selection, deletes before
 //   the caret for 8 (Backspace), and ignores any other code.
 // - A paste (and the Delete key, and a cut) does not pass KeyPress: the change
-//   it makes raises Change, judged by whatever the last typed key left.
+//   it makes raises Change, judged by whatever the last typed key left. A
+//   box holds one line: a paste's line breaks are dropped.
 // - Caret keys: Left and Right move one character, Home and End to the ends;
 //   without Shift, Left and Right on a selection go to its start or its end.
 //   With Shift they move the caret and keep the anchor. Select-all selects the
@@ -343,7 +344,7 @@ public:
     void typeText(const std::string& utf8);    // each character of a text, in order
     void typeText(const std::u16string& utf16);
     void tab(bool backwards = false);          // Tab / Shift+Tab
-    void paste(const std::string& utf8);       // into the focused box, at the caret
+    void paste(const std::string& utf8);       // pastedText(utf8) into the focused box, at the caret
     void deleteForward();                      // the Delete key in the focused box
     std::string cut();                         // removes the focused box's selection, and returns it
     std::string copy() const;                  // the focused box's selection
@@ -409,6 +410,11 @@ std::string utf8Encode(char32_t codePoint);
 std::u32string utf8Decode(const std::string& s);
 std::string utf16ToUtf8(const std::u16string& s);
 std::u32string utf16Decode(const std::u16string& s);
+// What a paste puts into a box, which holds one line: the text without its
+// line breaks (CR, LF), as a browser's text field takes it, and without a
+// byte-order mark that opens it, as a desktop's clipboard gives it. Nothing
+// left: the paste changes nothing.
+std::string pastedText(const std::string& utf8);
 bool printableCode(char32_t code);
 
 } // namespace forms

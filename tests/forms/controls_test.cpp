@@ -926,4 +926,24 @@ TEST(Text, Utf16AtEveryBoundary)
     }
 }
 
+// A box holds one line, whatever the platform's clipboard hands over.
+TEST(UserEdits, APasteDropsLineBreaksAndAnOpeningByteOrderMark)
+{
+    const struct {
+        std::string pasted, text;
+        int caret;
+    } rows[] = {
+        {"6\r\n5", "1652", 3}, {"7\n", "172", 2}, {"\r\n", "12", 1}, {"\xEF\xBB\xBF" "3", "132", 2},
+        {"3\xEF\xBB\xBF", "13\xEF\xBB\xBF" "2", 3},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.pasted);
+        Bench b;
+        b.prepare(b.box2, "12", 1, 1);
+        b.paste(row.pasted);
+        EXPECT_EQ(b.box2.Text(), row.text);
+        EXPECT_EQ(b.box2.caret(), row.caret);
+    }
+}
+
 } // namespace

@@ -17,7 +17,7 @@ namespace {
 struct Paste {
     const char* name;
     std::string text;
-    const char* mended = nullptr; // what a box holds of it, where that differs
+    std::string mended = {}; // what a box holds of it, where that differs
 };
 
 const std::vector<Paste>& pastes()
@@ -27,7 +27,8 @@ const std::vector<Paste>& pastes()
             {"a megabyte of digits", std::string(1 << 20, '7')},
             {"a megabyte of full stops", std::string(1 << 20, '.')},
             {"a digit and a megabyte of full stops", "1" + std::string(1 << 20, '.')},
-            {"NUL and control characters", std::string("\0\x01\x08\x1b\r\n\t\x7f", 8)},
+            {"NUL and control characters", std::string("\0\x01\x08\x1b\r\n\t\x7f", 8),
+             std::string("\0\x01\x08\x1b\t\x7f", 6)}, // no line breaks in a box
             {"Cyrillic, Arabic and CJK", "\xd0\xb6\xd0\xb4 \xd8\xa3\xd9\xa3 \xe4\xb8\x89"},
             {"emoji", "\xf0\x9f\x98\x80\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb"},
             {"right-to-left marks", "\xe2\x80\x8f" "12\xe2\x80\xae" "3"},
@@ -114,7 +115,7 @@ TEST(HostilePaste, JudgedByTheLastKeyAndBoundedByTheLengthRules)
                 if (!keeps) {
                     EXPECT_EQ(box.Text(), "");
                 } else {
-                    EXPECT_EQ(box.Text(), paste.mended ? paste.mended : paste.text);
+                    EXPECT_EQ(box.Text(), paste.mended.empty() ? paste.text : paste.mended);
                     EXPECT_EQ(box.Enabled(), box.length() <= target.maxLengthEnabled);
                 }
 

@@ -124,6 +124,17 @@ inline std::string mended(const std::string& s)
 }
 
 // What a box inserts for a code: 32..126, 160 and up, characters only.
+// What a paste leaves to put into a box: no CR, no LF, no byte-order mark first.
+inline std::string pasted(const std::string& bytes)
+{
+    std::string out;
+    const std::size_t from = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    for (std::size_t i = from; i < bytes.size(); ++i)
+        if (bytes[i] != '\r' && bytes[i] != '\n')
+            out += bytes[i];
+    return out;
+}
+
 inline bool printable(char32_t code) { return code >= 32 && code != 127 && !(code >= 0x80 && code < 0xA0) && isCharacter(code); }
 
 // ---- A box: its text, caret and selection -----------------------------------

@@ -202,13 +202,17 @@ private:
             const std::u32string points = model::utf8Points(a.text);
             if (forms::utf8Decode(a.text) != points)
                 return "the paste reads as " + codes(forms::utf8Decode(a.text)) + ", not as " + codes(points);
-            b.pasted = points.size();
+            const std::string kept = model::pasted(a.text);
+            if (forms::pastedText(a.text) != kept)
+                return "the paste keeps " + codes(forms::utf8Decode(forms::pastedText(a.text))) + ", not "
+                       + codes(model::utf8Points(kept));
+            b.pasted = model::utf8Points(kept).size();
             if (b.edited >= 0) {
                 // An empty paste changes nothing, not even a selection.
                 b.predicted = true;
                 b.expected = b.box[static_cast<std::size_t>(b.edited)];
-                if (!a.text.empty())
-                    b.expected.insert(a.text);
+                if (!kept.empty())
+                    b.expected.insert(kept);
             }
             w.paste(a.text);
             return checked(Act::Paste, b);
