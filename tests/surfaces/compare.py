@@ -299,10 +299,13 @@ class PageView:
         """Where a press on control name lands, in the viewport."""
         r = self.driver.execute_script(
             "const e = document.getElementById('c-' + arguments[0]) || document.getElementById('m-' + arguments[0]);"
-            "const r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]", name)
+            "const r = e.getBoundingClientRect();"
+            "return [r.left, r.top, r.width, r.height, e.offsetWidth || r.width, e.offsetHeight || r.height]", name)
         if name in MENU_NAMES:
             return r[0] + r[2] / 2, r[1] + r[3] / 2
-        return r[0] + int(dx), r[1] + int(dy)
+        # The page scales the window to its screen: pixels of the window's own
+        # are that many of the page's.
+        return r[0] + int(dx) * r[2] / r[4], r[1] + int(dy) * r[3] / r[5]
 
     def settled(self):
         """What the page shows once its own work after an input (a commit's end, a queued sync) is done."""
