@@ -318,7 +318,8 @@ class PageView:
         self.driver.execute_script("""
             window.spokenSince = [];
             new MutationObserver(() => {
-              const t = document.getElementById('announce').textContent;
+              // (a line that repeats the last one ends in a no-break space, for Orca alone)
+              const t = document.getElementById('announce').textContent.replace(/\u00a0$/, '');
               if (t) spokenSince.push(t);
             }).observe(document.getElementById('announce'), {childList: true, subtree: true, characterData: true});""")
         self.cdp("Browser.grantPermissions", {"origin": self.site.url.rstrip("/"),

@@ -11,6 +11,7 @@ same sources (web/tests/session.cpp), step by step; input at places of the
 screen kept before the module started is compared with the same input given
 to a page that had started already. Screenshots of every screen are left in
 DIR."""
+import math
 import os
 import random
 import struct
@@ -394,8 +395,10 @@ class Devices(unittest.TestCase):
                 w, _, pixels = decode_png(path)
                 self.assertEqual(w, size[0])
                 r = d.execute_script("return document.getElementById('c-Picture1(0)').getBoundingClientRect().toJSON()")
-                box = [(x, y) for y in range(int(r["top"]) + 2, int(r["bottom"]) - 2)
-                       for x in range(int(r["left"]) + 2, int(r["right"]) - 2)]
+                # Inside the dotted mark of the focus, which the arrow has after Execute.
+                inset = math.ceil(2 * place["scaleX"]) + 1
+                box = [(x, y) for y in range(int(r["top"]) + inset, int(r["bottom"]) - inset)
+                       for x in range(int(r["left"]) + inset, int(r["right"]) - inset)]
                 blurred = {pixels[y][x] for x, y in box} - arrow_colours
                 self.assertEqual(blurred, set(), f"the arrow is smoothed at scale {place['scaleX']:.2f}")
 
