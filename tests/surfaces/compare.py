@@ -93,6 +93,16 @@ class XDisplay:
     KEYS = {",": "comma", ".": "period", "-": "minus", "+": "plus", " ": "space"}
     BUTTONS = {"left": "1", "middle": "2", "right": "3"}
 
+    def keys(self, verb, arg):
+        """A key, a typed character, or a paste by Ctrl+V from the X clipboard."""
+        if verb in ("key", "type"):
+            self.key(arg)
+        elif verb == "paste":
+            self.select(unescaped(arg))
+            self.key("ctrl+v")
+        else:
+            raise ValueError(f"{verb} {arg}")
+
     def __init__(self):
         for tool in ("Xvfb", "xdotool", "xclip", "xprop", "dbus-run-session"):
             if not shutil.which(tool):
@@ -241,13 +251,8 @@ class QtView:
             else:
                 px, py = x + int(dx), y + int(dy)
             self.screen.press(px, py, count, button, 0.25)  # the hook's double click: 200 ms
-        elif verb in ("key", "type"):
-            self.screen.key(arg)
-        elif verb == "paste":
-            self.screen.select(unescaped(arg))
-            self.screen.key("ctrl+v")
         else:
-            raise ValueError(action)
+            self.screen.keys(verb, arg)
         if expect_end:
             return "(unloaded)" if self.ended() else self.handled()
         shown = self.handled()
@@ -465,13 +470,8 @@ class PageOnXView(PageView):
             if button == "middle":
                 self.screen.select("12", "primary")  # what a middle press would paste on X
             self.screen.press(int(x + self.offset[0]), int(y + self.offset[1]), count, button, 0.6)
-        elif verb in ("key", "type"):
-            self.screen.key(arg)
-        elif verb == "paste":
-            self.screen.select(unescaped(arg))
-            self.screen.key("ctrl+v")
         else:
-            raise ValueError(action)
+            self.screen.keys(verb, arg)
         self.handled()
         return self.settled()
 
