@@ -53,8 +53,8 @@ void boxContextMenu(forms::Window& core, const forms::TextBox& box, QWidget* edi
     QClipboard* clipboard = QApplication::clipboard();
     if (chosen == paste)
         core.paste(clipboard->text().toStdString());
-    else if (chosen == copy && box.selLength() > 0)
-        clipboard->setText(qs(box.selectedText())); // the box's own selection, focused or not
+    else if (chosen == copy && !core.copy(box).empty())
+        clipboard->setText(qs(core.copy(box)));
     else if (chosen == cut)
         serveRequest(core, forms::Request::Cut, edit, at);
 }

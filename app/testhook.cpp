@@ -9,11 +9,15 @@
 #include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStyleHints>
 #include <QTimer>
@@ -71,6 +75,8 @@ bool TestHook::nativeEventFilter(const QByteArray& type, void* message, qintptr*
     if (type != "xcb_generic_event_t")
         return false;
     const auto* e = static_cast<const xcb_generic_event_t*>(message);
+    if ((e->response_type & 0x7f) == XCB_KEY_PRESS)
+        ++keyPresses_;
     if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
         const auto* p = static_cast<const xcb_property_notify_event_t*>(message);
         if (p->atom == XCB_ATOM_CUT_BUFFER7 && p->window == view_.winId())
@@ -137,6 +143,41 @@ void TestHook::command(const QByteArray& line)
                           view_.menuBar()->actionGeometry(a).size());
             write(QStringLiteral("%1 %2 %3 %4\n").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toUtf8());
             return;
+        }
+    } else if (verb == "presses") {
+        write(QByteArray::number(keyPresses_) + "\n");
+        return;
+    } else if (verb == "entry") {
+        // Where entry N of the open menu is, and whether it can be chosen.
+        QRect r;
+        bool enabled = false;
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            const QList<QAction*> actions = menu->actions();
+            if (const int i = arg.toInt(); i >= 0 && i < actions.size()) {
+                r = QRect(menu->mapToGlobal(menu->actionGeometry(actions[i]).topLeft()), menu->actionGeometry(actions[i]).size());
+                enabled = actions[i]->isEnabled();
+            }
+        }
+        write(QStringLiteral("%1 %2 %3 %4 %5\n").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).arg(enabled ? 1 : 0).toUtf8());
+        return;
+    } else if (verb == "drop") {
+        // A text let go on control NAME at DX, DY, as Qt delivers a drop: to
+        // the widget there, or the nearest of its parents that takes drops.
+        const QStringList parts = arg.split(' ');
+        forms::Control* c = parts.size() >= 4 ? core_.find(parts[0].toStdString()) : nullptr;
+        QWidget* target = c ? view_.widgetFor(*c) : nullptr;
+        QPoint at(parts.value(1).toInt(), parts.value(2).toInt());
+        for (; target && !target->acceptDrops(); target = target->parentWidget())
+            at = target->mapToParent(at);
+        if (target) {
+            QMimeData mime;
+            mime.setText(unescaped(arg.section(' ', 3)));
+            QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &enter);
+            if (enter.isAccepted()) {
+                QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(target, &drop);
+            }
         }
     } else if (verb == "popup") {
         if (QWidget* popup = QApplication::activePopupWidget())

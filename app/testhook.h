@@ -48,4 +48,5 @@ private:
     QSocketNotifier input_;
     QByteArray pending_;
     QString spoken_;
+    unsigned keyPresses_ = 0; // the X key presses come so far, the keyboard's repeats among them
 };

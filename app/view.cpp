@@ -466,14 +466,18 @@ bool View::eventFilter(QObject* watched, QEvent* event)
         if (handleBoxMouse(*forms::as<forms::TextBox>(c), qobject_cast<QLineEdit*>(widget), event))
             return true;
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-        const bool second = event->type() == QEvent::MouseButtonDblClick;
-        if (c->kind() == forms::Kind::Picture) {
-            pressCount_ = second ? 2 : 1;
-            pressed(*c, buttonOf(static_cast<QMouseEvent*>(event)->button()));
+        // A button, or a picture, clicks when the press is released on it: the count goes with it.
+        pressCount_ = event->type() == QEvent::MouseButtonDblClick ? 2 : 1;
+        if (c->kind() == forms::Kind::Picture)
             return true;
-        }
-        // A button clicks when the press is released on it: the count goes with it.
-        pressCount_ = second ? 2 : 1;
+    }
+    if (event->type() == QEvent::MouseButtonRelease && c->kind() == forms::Kind::Picture) {
+        const auto* m = static_cast<QMouseEvent*>(event);
+        if (widget->rect().contains(m->position().toPoint()))
+            pressed(*c, buttonOf(m->button()));
+        else
+            pressCount_ = 1;
+        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }

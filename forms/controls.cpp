@@ -558,8 +558,10 @@ void Window::deleteForward()
 std::string Window::copy() const
 {
     const TextBox* box = focusedBox();
-    return box ? box->selectedText() : std::string();
+    return box ? copy(*box) : std::string();
 }
+
+std::string Window::copy(const TextBox& box) const { return box.selectedText(); }
 
 std::string Window::cut()
 {

@@ -348,6 +348,7 @@ public:
     void deleteForward();                      // the Delete key in the focused box
     std::string cut();                         // removes the focused box's selection, and returns it
     std::string copy() const;                  // the focused box's selection
+    std::string copy(const TextBox& box) const; // a box's selection, focused or not (its edit menu's Copy)
     void caretKey(CaretKey key, bool extend);  // Left, Right, Home, End (Shift: extend)
     void selectAll();                          // the focused box's whole text
     void moveCaret(int pos, bool extend);      // the pointer placing the caret

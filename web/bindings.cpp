@@ -214,6 +214,12 @@ public:
     void deleteForward() { core_->deleteForward(); }
     std::string cut() { return core_->cut(); }
     std::string copy() const { return core_->copy(); }
+    // The selection of box i, focused or not: its edit menu's Copy.
+    std::string copyFrom(int i) const
+    {
+        const auto* box = forms::as<forms::TextBox>(&at(i));
+        return box ? core_->copy(*box) : std::string();
+    }
     // A press released on control i (button: 0 left, 1 middle, 2 right), and a
     // key (see forms::Key; letter: a code point); each returns what the window
     // asks of the page (forms::Request: 0 nothing, 1 copy, 2 cut, 3 paste, 4 edit menu).
@@ -296,6 +302,7 @@ EMSCRIPTEN_BINDINGS(sottrazione_web)
         .function("deleteForward", &WebWindow::deleteForward)
         .function("cut", &WebWindow::cut)
         .function("copy", &WebWindow::copy)
+        .function("copyFrom", &WebWindow::copyFrom)
         .function("press", &WebWindow::press)
         .function("key", &WebWindow::key)
         .function("editMenu", &WebWindow::editMenu)

@@ -380,24 +380,16 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
     }
   }
 
-  // A box: the browser places the caret where the mouse presses and drags; the
-  // window then takes that caret and selection as its own.
+  // A box: the press places the caret where it lands across the text, and a
+  // drag with the button held selects as far as the pointer goes, as the
+  // window decides; the browser places no caret and drags no text of its own.
   let pressedBox = -1;
   function wireBox(i, el) {
     el.addEventListener("mousedown", (e) => {
-      if (e.button !== 0) { // the window decides what it does; the browser gives no focus
-        e.preventDefault();
-        return;
-      }
-      // The browser places the caret of a single press; the window decides
-      // what a press is, and a double or triple press selects nothing here.
-      core.press(i, e.detail || 1, 0, -1);
-      if (core.focus() === i && e.detail <= 1) {
-        pressedBox = i;
-      } else {
-        e.preventDefault();
-        sync();
-      }
+      e.preventDefault();
+      if (e.button !== 0) return; // the window decides what it does; the browser gives no focus
+      input(() => core.press(i, e.detail || 1, 0, caretAcross(el, e.clientX)));
+      pressedBox = core.focus() === i ? i : -1;
     });
     el.addEventListener("beforeinput", (e) => {
       const t = e.inputType;
@@ -439,19 +431,29 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
     if (i < 0 || !core.state(i).canFocus) input(() => {}); // a press the window does not take: it makes nothing appear
   }, true);
 
-  document.addEventListener("mouseup", () => {
-    if (pressedBox < 0) return;
-    const i = pressedBox, el = elements[i];
-    pressedBox = -1;
-    if (core.focus() !== i) return;
-    const back = el.selectionDirection === "backward";
-    const anchor = back ? el.selectionEnd : el.selectionStart;
-    const caret = back ? el.selectionStart : el.selectionEnd;
-    input(() => {
-      core.moveCaretUnits(anchor, false);
-      core.moveCaretUnits(caret, true);
-    });
+  document.addEventListener("mousemove", (e) => {
+    if (pressedBox < 0 || !(e.buttons & 1)) return;
+    const i = pressedBox;
+    if (core.focus() === i) input(() => core.moveCaretUnits(caretAcross(elements[i], e.clientX), true));
   }, true);
+  document.addEventListener("mouseup", () => { pressedBox = -1; }, true);
+
+  // The UTF-16 position in a box's text nearest to a point across it.
+  const measure = document.createElement("canvas").getContext("2d");
+  function caretAcross(el, x) {
+    const r = el.getBoundingClientRect(), cs = getComputedStyle(el);
+    const scale = el.offsetWidth ? r.width / el.offsetWidth : 1;
+    measure.font = cs.font;
+    const text = el.value;
+    // The text is set against the right edge of the box's content.
+    const right = r.right - (parseFloat(cs.paddingRight) + parseFloat(cs.borderRightWidth)) * scale;
+    let best = 0, bestDistance = Infinity;
+    for (let k = 0; k <= text.length; k++) {
+      const distance = Math.abs(right - measure.measureText(text.slice(k)).width * scale - x);
+      if (distance < bestDistance) { best = k; bestDistance = distance; }
+    }
+    return best;
+  }
 
   document.addEventListener("keydown", (e) => {
     if (!core || ended || e.isComposing || e.keyCode === 229) return;
@@ -540,7 +542,7 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
     };
     const write = (text) => { if (text && navigator.clipboard) navigator.clipboard.writeText(text).catch(() => {}); };
     item(words[0], offers.cut, () => input(() => write(core.cut())));
-    item(words[1], offers.copy, () => write(selectionOf(i)));
+    item(words[1], offers.copy, () => write(core.copyFrom(i)));
     item(words[2], offers.paste, () => input(() => core.paste(clip)));
     const box = el.getBoundingClientRect();
     const x = at ? at.x : box.left + box.width / 2, y = at ? at.y : box.bottom;
@@ -548,11 +550,6 @@ if (typeof module === "object" && module.exports) module.exports = { drawWindow 
     menu.style.top = y + "px";
     document.body.append(menu);
     openMenu = menu;
-  }
-  // The selection of box i, focused or not, as the menu's Copy takes it (UTF-16 units).
-  function selectionOf(i) {
-    const st = core.state(i);
-    return st.text.slice(Math.min(st.anchor, st.caret), Math.max(st.anchor, st.caret));
   }
   document.addEventListener("mousedown", (e) => {
     if (openMenu && !openMenu.contains(e.target)) closeEditMenu();

@@ -809,6 +809,9 @@ TEST(EditMenu, CutAndPasteWhileFocusedCopyWheneverSelected)
     b.click(b.box1); // box2 keeps its selection without the focus
     EXPECT_EQ(offers(b.box2, true), (std::vector<bool>{false, true, false}));
     EXPECT_EQ(offers(b.box1, true), (std::vector<bool>{false, false, true}));
+    // The menu's Copy takes the box's own selection; the keys', the focused box's.
+    EXPECT_EQ(b.copy(b.box2), "23");
+    EXPECT_EQ(b.copy(), "");
 }
 
 TEST(Accessibility, NamesRolesAndTheLabelThatNamesABox)

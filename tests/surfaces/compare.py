@@ -92,24 +92,55 @@ class XDisplay:
     xdotool's pointer and keys, xclip's clipboard and primary selection."""
     KEYS = {",": "comma", ".": "period", "-": "minus", "+": "plus", " ": "space"}
     BUTTONS = {"left": "1", "middle": "2", "right": "3"}
+    # The numeric keypad's keys: their keycodes in the server's keymap, and
+    # whether Num Lock must be on (True), off (False) or either (None).
+    KEYPAD = {**{f"KP_{d}": (c, True) for d, c in zip(range(10), (90, 87, 88, 89, 83, 84, 85, 79, 80, 81))},
+              "KP_Decimal": (91, True), "KP_Add": (86, None), "KP_Subtract": (82, None), "KP_Enter": (104, None),
+              "KP_Home": (79, False), "KP_Up": (80, False), "KP_Left": (83, False), "KP_Begin": (84, False),
+              "KP_Right": (85, False), "KP_End": (87, False), "KP_Insert": (90, False), "KP_Delete": (91, False)}
 
-    def keys(self, verb, arg):
-        """A key, a typed character, or a paste by Ctrl+V from the X clipboard."""
+    def keys(self, verb, arg, presses):
+        """A key, a key held down, a typed character, or a paste by Ctrl+V from the X clipboard.
+        presses() counts the key presses the view has had."""
         if verb in ("key", "type"):
             self.key(arg)
+        elif verb == "hold":
+            # Held until the server's own repeats have made it come that many
+            # times (a modifier is pressed once, and never repeats), then let go.
+            combo, count = arg.rsplit(" ", 1)
+            combo = self.combo(combo)
+            before = presses()
+            self.x("xdotool", "keydown", combo)
+            wait_for(lambda: presses() - before >= int(count) + combo.count("+"), "the key's repeats", timeout=30)
+            self.x("xdotool", "keyup", combo)
         elif verb == "paste":
             self.select(unescaped(arg))
             self.key("ctrl+v")
         else:
             raise ValueError(f"{verb} {arg}")
 
+    def combo(self, spec):
+        """xdotool's words for a key with its modifiers; a keypad key by its
+        keycode, with Num Lock turned on or off first as the key needs."""
+        *mods, name = spec.split("+") if spec != "+" else ["+"]
+        if name in self.KEYPAD:
+            code, lock = self.KEYPAD[name]
+            if lock is not None and lock != self.numlock:
+                self.x("xdotool", "key", "Num_Lock")
+                self.numlock = lock
+            name = str(code)
+        return "+".join(mods + [self.KEYS.get(name, name)])
+
     def __init__(self):
         for tool in ("Xvfb", "xdotool", "xclip", "xprop", "dbus-run-session"):
             if not shutil.which(tool):
                 skip(f"{tool} is missing (scripts/install-deps)")
         read, write = os.pipe()
+        # A held key repeats 300 ms after its press, then every 300 ms: time
+        # enough to let it go once it has come as often as the session says.
         self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
-                                      "-nolisten", "tcp"], pass_fds=(write,), stderr=subprocess.DEVNULL)
+                                      "-nolisten", "tcp", "-ardelay", "300", "-arinterval", "300"],
+                                     pass_fds=(write,), stderr=subprocess.DEVNULL)
         os.close(write)
         with os.fdopen(read) as f:
             self.display = ":" + f.readline().strip()
@@ -117,28 +148,46 @@ class XDisplay:
         self.env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
         self.owners = {}
         self.last_press = (None, 0.0)
+        self.numlock = False
 
     def close(self):
+        self.forget_selections()
+        self.xvfb.terminate()
+        self.xvfb.wait()
+
+    def forget_selections(self):
+        """The clipboard and the primary selection left empty: a session starts with nothing to paste."""
         for owner in self.owners.values():
             owner.kill()
             owner.wait()
-        self.xvfb.terminate()
-        self.xvfb.wait()
+        self.owners = {}
 
     def x(self, *args):
         subprocess.run(args, env=self.env, check=True, stdout=subprocess.DEVNULL)
 
-    def press(self, x, y, count, button, double_click_interval):
-        # Presses meant as separate clicks must not make a double click.
+    def apart(self, x, y, double_click_interval):
+        """Presses meant as separate clicks must not make a double click."""
         point, when = self.last_press
         if point == (x, y):
             time.sleep(max(0.0, double_click_interval - (time.monotonic() - when)))
+
+    def press(self, x, y, count, button, double_click_interval):
+        self.apart(x, y, double_click_interval)
         self.x("xdotool", "mousemove", str(x), str(y), "click", "--repeat", count, "--delay", "40",
                self.BUTTONS[button])
         self.last_press = ((x, y), time.monotonic())
 
+    def drag(self, x, y, x2, y2, double_click_interval):
+        """The left button pressed at one point, held over to another in a few moves, let go there."""
+        self.apart(x, y, double_click_interval)
+        moves = []
+        for step in range(1, 5):
+            moves += ["mousemove", str(x + (x2 - x) * step // 4), str(y + (y2 - y) * step // 4)]
+        self.x("xdotool", "mousemove", str(x), str(y), "mousedown", "1", *moves, "mouseup", "1")
+        self.last_press = ((x2, y2), time.monotonic())
+
     def key(self, combo):
-        self.x("xdotool", "key", "--clearmodifiers", self.KEYS.get(combo, combo))
+        self.x("xdotool", "key", "--clearmodifiers", self.combo(combo))
 
     def select(self, text, selection="clipboard"):
         """Puts text on the clipboard or the primary selection (xclip keeps owning it)."""
@@ -184,6 +233,7 @@ class QtView:
 
     def start(self):
         self.stop()
+        self.screen.forget_selections()
         self.proc = subprocess.Popen(["dbus-run-session", "--", self.program], env=self.env, stdin=subprocess.PIPE,
                                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, start_new_session=True)
         self.buffer = b""
@@ -237,22 +287,38 @@ class QtView:
             time.sleep(0.05)
         return self.proc.poll() is not None
 
+    def place(self, name, dx, dy):
+        """Where a press on control name lands on the screen."""
+        x, y, w, h = map(int, self.ask_where(name))
+        if w == 0:
+            raise AssertionError(f"{name} is nowhere on the screen")
+        if name in MENU_NAMES:
+            return x + w // 2, y + h // 2
+        return x + int(dx), y + int(dy)
+
     def play(self, action, expect_end):
         verb, _, arg = action.partition(" ")
-        if verb in ("tick", "focus", "commit"):
+        if verb in ("tick", "focus", "commit", "drop"):
+            # (a drop: the hook gives the box what the platform gives a
+            # widget for a text let go on it; no X tool drags from elsewhere)
             return self.ask(action)
         if verb == "press":
             name, dx, dy, count, button = arg.split()
-            x, y, w, h = map(int, self.ask_where(name))
-            if w == 0:
-                raise AssertionError(f"{name} is nowhere on the screen")
-            if name in MENU_NAMES:
-                px, py = x + w // 2, y + h // 2
-            else:
-                px, py = x + int(dx), y + int(dy)
-            self.screen.press(px, py, count, button, 0.25)  # the hook's double click: 200 ms
+            self.screen.press(*self.place(name, dx, dy), count, button, 0.25)  # the hook's double click: 200 ms
+        elif verb == "drag":
+            name, dx, dy, to, dx2, dy2 = arg.split()
+            self.screen.drag(*self.place(name, dx, dy), *self.place(to, dx2, dy2), 0.25)
+        elif verb == "choose":
+            name, dx, dy, entry = arg.split(" ", 3)
+            self.screen.press(*self.place(name, dx, dy), "1", "right", 0.25)
+            self.handled()
+            x, y, w, h, enabled = map(int, self.ask_line(f"entry {['Cut', 'Copy', 'Paste'].index(entry)}").split())
+            if w and enabled:
+                self.screen.press(x + w // 2, y + h // 2, "1", "left", 0.25)
+            self.handled()
+            return self.ask("popup")  # an entry not offered leaves the menu open: it goes unchosen
         else:
-            self.screen.keys(verb, arg)
+            self.screen.keys(verb, arg, lambda: int(self.ask_line("presses")))
         if expect_end:
             return "(unloaded)" if self.ended() else self.handled()
         shown = self.handled()
@@ -261,8 +327,11 @@ class QtView:
         return shown
 
     def ask_where(self, name):
-        self.send(f"where {name}")
-        return self.line(10).split()
+        return self.ask_line(f"where {name}").split()
+
+    def ask_line(self, command):
+        self.send(command)
+        return self.line(10)
 
 
 MENU_NAMES = {"italiano", "English", "francais", "Spagnolo"}
@@ -278,6 +347,14 @@ class PageView:
             "BackSpace": ("Backspace", "Backspace", 8), "Return": ("Enter", "Enter", 13),
             "Escape": ("Escape", "Escape", 27), "space": (" ", "Space", 32), "Menu": ("ContextMenu", "ContextMenu", 93),
             ",": (",", "Comma", 188), ".": (".", "Period", 190), "-": ("-", "Minus", 189), "+": ("+", "Equal", 187)}
+    # The numeric keypad's keys, as a browser has them with Num Lock on (digits) or off.
+    KEYPAD = {**{f"KP_{d}": (str(d), f"Numpad{d}", 96 + d) for d in range(10)},
+              "KP_Decimal": (".", "NumpadDecimal", 110), "KP_Add": ("+", "NumpadAdd", 107),
+              "KP_Subtract": ("-", "NumpadSubtract", 109), "KP_Enter": ("Enter", "NumpadEnter", 13),
+              "KP_Home": ("Home", "Numpad7", 36), "KP_Up": ("ArrowUp", "Numpad8", 38),
+              "KP_Left": ("ArrowLeft", "Numpad4", 37), "KP_Begin": ("Clear", "Numpad5", 12),
+              "KP_Right": ("ArrowRight", "Numpad6", 39), "KP_End": ("End", "Numpad1", 35),
+              "KP_Insert": ("Insert", "Numpad0", 45), "KP_Delete": ("Delete", "NumpadDecimal", 46)}
 
     def __init__(self, site):
         sys.path.insert(0, os.path.join(HERE, "..", "..", "web", "tests"))
@@ -329,7 +406,15 @@ class PageView:
             }).observe(document.getElementById('announce'), {childList: true, subtree: true, characterData: true});""")
         self.cdp("Browser.grantPermissions", {"origin": self.site.url.rstrip("/"),
                                               "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        self.write_clipboard("")  # a session starts with nothing to paste
         return self.read()
+
+    def write_clipboard(self, text):
+        done = self.driver.execute_async_script(
+            "const done = arguments[1]; navigator.clipboard.writeText(arguments[0]).then(() => done(true),"
+            " (e) => done(String(e)))", text)
+        if done is not True:
+            raise AssertionError(f"the clipboard did not take the text: {done}")
 
     def read(self):
         if self.driver.execute_script("return !document.getElementById('closed').hidden"):
@@ -339,8 +424,12 @@ class PageView:
         rows = re.sub(r"(?m)^\(spoken\)\t.*$", lambda m: "(spoken)\t" + escaped(spoken), rows)
         return rows + "".join(f"\n(wrong) {w}" for w in wrong)
 
-    def key(self, name, ctrl=False, alt=False, shift=False):
-        if name in self.KEYS:
+    def key(self, name, ctrl=False, alt=False, shift=False, times=1):
+        """A key with its modifiers; held down, it comes `times` times (the last ones as the keyboard's repeats)."""
+        location = 0
+        if name in self.KEYPAD:
+            (key, code, vk), location = self.KEYPAD[name], 3
+        elif name in self.KEYS:
             key, code, vk = self.KEYS[name]
         else:  # a letter or a digit
             key, code, vk = name, ("Digit" if name.isdigit() else "Key") + name.upper(), ord(name.upper())
@@ -348,15 +437,49 @@ class PageView:
                 key = key.upper()
         mods = (1 if alt else 0) | (2 if ctrl else 0) | (8 if shift else 0)
         text = key if len(key) == 1 and not ctrl and not alt else ""
-        if name == "Return" and not ctrl and not alt:
+        if key == "Enter" and not ctrl and not alt:
             text = "\r"
         down = {"type": "keyDown" if text else "rawKeyDown", "key": key, "code": code, "windowsVirtualKeyCode": vk,
-                "nativeVirtualKeyCode": vk, "modifiers": mods}
+                "nativeVirtualKeyCode": vk, "modifiers": mods, "location": location}
         if text:
             down.update(text=text, unmodifiedText=text)
-        self.cdp("Input.dispatchKeyEvent", down)
+        for n in range(times):
+            self.cdp("Input.dispatchKeyEvent", dict(down, autoRepeat=n > 0))
         self.cdp("Input.dispatchKeyEvent", {"type": "keyUp", "key": key, "code": code, "windowsVirtualKeyCode": vk,
-                                            "nativeVirtualKeyCode": vk, "modifiers": mods})
+                                            "nativeVirtualKeyCode": vk, "modifiers": mods, "location": location})
+
+    def mouse(self, x, y, count, button):
+        """A press and its release at a point, for each press of a double or triple click."""
+        buttons = {"left": 1, "right": 2, "middle": 4}[button]
+        self.cdp("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y})
+        for n in range(1, int(count) + 1):
+            for kind in ("mousePressed", "mouseReleased"):
+                self.cdp("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": button,
+                                                      "buttons": buttons if kind == "mousePressed" else 0,
+                                                      "clickCount": n})
+
+    def drag(self, x, y, x2, y2):
+        self.cdp("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y})
+        self.cdp("Input.dispatchMouseEvent", {"type": "mousePressed", "x": x, "y": y, "button": "left", "buttons": 1,
+                                              "clickCount": 1})
+        for step in range(1, 5):
+            self.cdp("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x + (x2 - x) * step / 4,
+                                                  "y": y + (y2 - y) * step / 4, "button": "left", "buttons": 1})
+        self.cdp("Input.dispatchMouseEvent", {"type": "mouseReleased", "x": x2, "y": y2, "button": "left",
+                                              "buttons": 0, "clickCount": 1})
+
+    def menu_entry(self, index):
+        """The middle of entry index of the edit menu open on the page, and whether it can be chosen; or None."""
+        deadline = time.monotonic() + 2  # the page asks the clipboard first
+        while time.monotonic() < deadline:
+            got = self.driver.execute_script(
+                "const m = document.querySelector('.editmenu'); if (!m) return null;"
+                "const b = m.querySelectorAll('button')[arguments[0]]; const r = b.getBoundingClientRect();"
+                "return [r.left + r.width / 2, r.top + r.height / 2, !b.disabled]", index)
+            if got:
+                return got
+            time.sleep(0.02)
+        return None
 
     def play(self, action, expect_end):
         verb, _, arg = action.partition(" ")
@@ -368,27 +491,33 @@ class PageView:
             text = unescaped(arg)
             self.cdp("Input.imeSetComposition", {"text": text, "selectionStart": len(text), "selectionEnd": len(text)})
             self.cdp("Input.insertText", {"text": text})
+        elif verb == "drop":
+            # A text dragged from elsewhere and let go on the box.
+            name, dx, dy, text = arg.split(" ", 3)
+            x, y = self.point(name, dx, dy)
+            data = {"items": [{"mimeType": "text/plain", "data": unescaped(text)}], "dragOperationsMask": 1}
+            for kind in ("dragEnter", "dragOver", "drop"):
+                self.cdp("Input.dispatchDragEvent", {"type": kind, "x": x, "y": y, "data": data})
         elif verb == "press":
             name, dx, dy, count, button = arg.split()
-            x, y = self.point(name, dx, dy)
-            buttons = {"left": 1, "right": 2, "middle": 4}[button]
-            self.cdp("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y})
-            for n in range(1, int(count) + 1):
-                for kind in ("mousePressed", "mouseReleased"):
-                    self.cdp("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": button,
-                                                          "buttons": buttons if kind == "mousePressed" else 0,
-                                                          "clickCount": n})
-        elif verb == "key":
-            *mods, name = arg.split("+") if arg != "+" else ["+"]
-            self.key(name, "ctrl" in mods, "alt" in mods, "shift" in mods)
+            self.mouse(*self.point(name, dx, dy), count, button)
+        elif verb == "drag":
+            name, dx, dy, to, dx2, dy2 = arg.split()
+            self.drag(*self.point(name, dx, dy), *self.point(to, dx2, dy2))
+        elif verb == "choose":
+            name, dx, dy, entry = arg.split(" ", 3)
+            self.mouse(*self.point(name, dx, dy), 1, "right")
+            got = self.menu_entry(["Cut", "Copy", "Paste"].index(entry))
+            if got and got[2]:  # an entry not offered leaves the menu open: it goes unchosen
+                self.mouse(got[0], got[1], 1, "left")
+        elif verb in ("key", "hold"):
+            spec, times = arg.rsplit(" ", 1) if verb == "hold" else (arg, 1)
+            *mods, name = spec.split("+") if spec != "+" else ["+"]
+            self.key(name, "ctrl" in mods, "alt" in mods, "shift" in mods, int(times))
         elif verb == "type":
             self.key(arg)
         elif verb == "paste":
-            done = self.driver.execute_async_script(
-                "const done = arguments[1]; navigator.clipboard.writeText(arguments[0]).then(() => done(true),"
-                " (e) => done(String(e)))", unescaped(arg))
-            if done is not True:
-                raise AssertionError(f"the clipboard did not take the text: {done}")
+            self.write_clipboard(unescaped(arg))
             self.key("v", ctrl=True)
         else:
             raise ValueError(action)
@@ -425,6 +554,7 @@ class PageOnXView(PageView):
         self.screen.close()
 
     def start(self):
+        self.screen.forget_selections()
         shown = super().start()
         windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "chromium"], env=self.screen.env,
                                  capture_output=True, text=True).stdout.split()
@@ -432,6 +562,8 @@ class PageOnXView(PageView):
             self.screen.x("xdotool", "windowfocus", "--sync", windows[-1])
         # Where the viewport lies on the screen, from where a pointer move lands.
         self.driver.execute_script("""
+            window.keyPresses = 0;
+            addEventListener('keydown', () => keyPresses++, true);
             window.lastMove = null;
             document.addEventListener('mousemove', (e) => {
               lastMove = [e.clientX, e.clientY, e.screenX - e.clientX, e.screenY - e.clientY];
@@ -460,18 +592,22 @@ class PageOnXView(PageView):
             " && lastMove", sx, sy), "the input to arrive")
         self.offset = move[2:]
 
+    def mouse(self, x, y, count, button):
+        self.screen.press(int(x + self.offset[0]), int(y + self.offset[1]), str(count), button, 0.6)
+        self.handled()
+
+    def drag(self, x, y, x2, y2):
+        ox, oy = self.offset
+        self.screen.drag(int(x + ox), int(y + oy), int(x2 + ox), int(y2 + oy), 0.6)
+        self.handled()
+
     def play(self, action, expect_end):
         verb, _, arg = action.partition(" ")
-        if verb in ("tick", "focus", "commit"):
-            return super().play(action, expect_end)
-        if verb == "press":
-            name, dx, dy, count, button = arg.split()
-            x, y = self.point(name, dx, dy)
-            if button == "middle":
+        if verb in ("tick", "focus", "commit", "drop", "press", "drag", "choose"):
+            if verb == "press" and arg.endswith(" middle"):
                 self.screen.select("12", "primary")  # what a middle press would paste on X
-            self.screen.press(int(x + self.offset[0]), int(y + self.offset[1]), count, button, 0.6)
-        else:
-            self.screen.keys(verb, arg)
+            return super().play(action, expect_end)
+        self.screen.keys(verb, arg, lambda: self.driver.execute_script("return keyPresses"))
         self.handled()
         return self.settled()
 

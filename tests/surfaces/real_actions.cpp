@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <cctype>
+#include <cstring>
 #include <utility>
 
 namespace surfaces {
@@ -57,16 +57,64 @@ RealAction typed(char c)
 }
 
 // Keys held with Ctrl or Alt, and keys no character comes from: the editing
-// keys, the clipboard's, letters that browsers and desktops take for their own.
+// keys, the clipboard's, letters that browsers and desktops take for their own,
+// the numeric keypad's with Num Lock off.
 RealAction modifiedKey(robustness::Bytes& in)
 {
     static const char* const names[] = {"a", "c", "x", "v", "z", "y", "h", "b", "u", "k", "d", "e", "i", "m",
                                         "Left", "Right", "Home", "End", "Delete", "BackSpace", "Return", "Tab",
-                                        "space", "Menu"};
+                                        "space", "Menu", "KP_Home", "KP_End", "KP_Left", "KP_Right", "KP_Up",
+                                        "KP_Begin", "KP_Insert", "KP_Delete", "KP_Enter"};
     const char* name = names[in.below(sizeof names / sizeof names[0])];
-    const unsigned mods = in.below(6);
-    // ctrl, alt, ctrl+shift, alt+shift, shift (the editing keys), none (Menu)
+    const unsigned mods = std::strncmp(name, "KP_", 3) == 0 ? 5 : in.below(6);
+    // ctrl, alt, ctrl+shift, alt+shift, shift (the editing keys), none (Menu, the keypad)
     return key(name, mods == 2 || mods == 3 || mods == 4, mods == 0 || mods == 2, mods == 1 || mods == 3);
+}
+
+// A character typed, now and then by the numeric keypad's key (Num Lock on),
+// or held down until the keyboard repeats it.
+RealAction typedKey(robustness::Bytes& in, char c)
+{
+    const unsigned how = in.below(16);
+    if (how == 0) {
+        RealAction a = typed(c);
+        a.kind = RealAction::Kind::Hold;
+        a.key = c == ' ' ? "space" : a.key;
+        a.repeats = 2 + in.below(6);
+        return a;
+    }
+    if (how == 1 && ((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-'))
+        return key(c == '.' ? "KP_Decimal" : c == '+' ? "KP_Add" : c == '-' ? "KP_Subtract"
+                                                                    : (std::string("KP_") + c).c_str());
+    return typed(c);
+}
+
+// A press of the left button dragged over to the middle of another control,
+// or false. From a box, the pointer goes beside it, never over its text: where
+// a point within a text falls is the view's drawing.
+bool dragFrom(const sottrazione& w, const RealAction& press, robustness::Bytes& in, RealAction& drag)
+{
+    std::vector<forms::Control*> ends;
+    for (forms::Control* c : w.controls())
+        if (c != press.control && c->Visible() && forms::isWindowed(c->kind()) && c->kind() != forms::Kind::Timer
+            && c->kind() != forms::Kind::MenuEntry)
+            ends.push_back(c);
+    if (ends.empty())
+        return false;
+    const Place end = placeOf(*ends[in.below(static_cast<unsigned>(ends.size()))]);
+    const int x = end.x + end.width / 2, y = end.y + end.height / 2;
+    forms::Control* to = topAt(w, x, y);
+    if (!to || to == press.control)
+        return false;
+    const Place from = placeOf(*press.control);
+    if (press.control->kind() == forms::Kind::TextBox && x >= from.x && x < from.x + from.width)
+        return false;
+    drag = press;
+    drag.kind = RealAction::Kind::Drag;
+    drag.to = to;
+    drag.dx2 = x - placeOf(*to).x;
+    drag.dy2 = y - placeOf(*to).y;
+    return true;
 }
 
 } // namespace
@@ -118,13 +166,24 @@ std::vector<RealAction> nextRealActions(robustness::Bytes& in, sottrazione& w)
         const Place hit = placeOf(*p.control);
         p.dx = x - hit.x;
         p.dy = y - hit.y;
+        // What else a hand does: drags the pointer away with the button held;
+        // chooses an entry of a box's edit menu.
+        if (RealAction d; p.button == Button::Left && p.clickCount == 1 && in.below(8) == 0 && dragFrom(w, p, in, d)) {
+            out.push_back(d);
+            break;
+        }
+        if (p.button == Button::Right && p.clickCount == 1 && forms::as<forms::TextBox>(p.control) && in.below(2) == 0) {
+            static const char* const entries[] = {"Cut", "Copy", "Paste"};
+            p.kind = RealAction::Kind::Choose;
+            p.text = entries[in.below(3)];
+        }
         out.push_back(p);
         break;
     }
     case K::Type:
         for (const char32_t k : a.keys) {
             if ((k >= '0' && k <= '9') || k == ',' || k == '.' || k == '-' || k == '+')
-                out.push_back(typed(static_cast<char>(k)));
+                out.push_back(typedKey(in, static_cast<char>(k)));
             else if (k == 8)
                 out.push_back(key("BackSpace"));
             else if (k == 13)
@@ -155,6 +214,20 @@ std::vector<RealAction> nextRealActions(robustness::Bytes& in, sottrazione& w)
         // a button the platforms have none (the keys are the button's).
         if (c.kind == RealAction::Kind::Commit && (c.text.empty() || !forms::as<forms::TextBox>(w.focus())))
             break;
+        // Now and then the text is dragged from elsewhere onto a box instead.
+        if (c.kind == RealAction::Kind::Paste && !c.text.empty() && in.below(8) == 0) {
+            std::vector<forms::Control*> boxes;
+            for (forms::Control* b : w.controls())
+                if (b->kind() == forms::Kind::TextBox && b->Visible())
+                    boxes.push_back(b);
+            if (!boxes.empty()) {
+                c.kind = RealAction::Kind::Drop;
+                c.control = boxes[in.below(static_cast<unsigned>(boxes.size()))];
+                const Place b = placeOf(*c.control);
+                c.dx = b.width / 2;
+                c.dy = b.height / 2;
+            }
+        }
         out.push_back(c);
         break;
     }
@@ -197,7 +270,18 @@ std::string line(const RealAction& a)
                + std::to_string(a.clickCount) + ' '
                + (a.button == Button::Left ? "left" : a.button == Button::Middle ? "middle" : "right");
     case K::Key:
-        return std::string("key ") + (a.ctrl ? "ctrl+" : "") + (a.alt ? "alt+" : "") + (a.shift ? "shift+" : "") + a.key;
+    case K::Hold: {
+        const std::string spec = std::string(a.ctrl ? "ctrl+" : "") + (a.alt ? "alt+" : "") + (a.shift ? "shift+" : "") + a.key;
+        return a.kind == K::Key ? "key " + spec : "hold " + spec + ' ' + std::to_string(a.repeats);
+    }
+    case K::Choose:
+        return "choose " + a.control->name() + ' ' + std::to_string(a.dx) + ' ' + std::to_string(a.dy) + ' ' + a.text;
+    case K::Drag:
+        return "drag " + a.control->name() + ' ' + std::to_string(a.dx) + ' ' + std::to_string(a.dy) + ' '
+               + a.to->name() + ' ' + std::to_string(a.dx2) + ' ' + std::to_string(a.dy2);
+    case K::Drop:
+        return "drop " + a.control->name() + ' ' + std::to_string(a.dx) + ' ' + std::to_string(a.dy) + ' '
+               + escapedText(a.text);
     case K::Type: return "type " + a.key;
     case K::Commit: return "commit " + escapedText(a.text);
     case K::Paste: return "paste " + escapedText(a.text);
@@ -216,17 +300,32 @@ void playKey(sottrazione& w, const RealAction& a, Serve&& serve)
         {"Tab", forms::Key::Tab},       {"Left", forms::Key::Left},     {"Right", forms::Key::Right},
         {"Home", forms::Key::Home},     {"End", forms::Key::End},       {"BackSpace", forms::Key::Backspace},
         {"Delete", forms::Key::Delete}, {"Return", forms::Key::Enter}, {"Escape", forms::Key::Escape},
-        {"Menu", forms::Key::Menu}};
+        {"Menu", forms::Key::Menu},         {"Insert", forms::Key::Insert}};
+    // The numeric keypad's keys are the keys they stand for: with Num Lock
+    // on, characters; with it off, the editing keys (and nothing where the
+    // window has no such key: Up, Begin).
+    static const std::pair<const char*, const char*> keypad[] = {
+        {"KP_Decimal", "."}, {"KP_Add", "+"},         {"KP_Subtract", "-"}, {"KP_Enter", "Return"},
+        {"KP_Home", "Home"}, {"KP_End", "End"},       {"KP_Left", "Left"},  {"KP_Right", "Right"},
+        {"KP_Up", ""},       {"KP_Begin", ""},        {"KP_Insert", "Insert"}, {"KP_Delete", "Delete"}};
+    std::string name = a.key;
+    if (name.size() == 4 && name.rfind("KP_", 0) == 0 && std::isdigit(static_cast<unsigned char>(name[3])))
+        name = name.substr(3);
+    for (const auto& [pad, plain] : keypad)
+        if (name == pad)
+            name = plain;
+    if (name.empty())
+        return;
     forms::Modifiers m;
     m.shift = a.shift;
     m.ctrl = a.ctrl;
     m.alt = a.alt;
-    for (const auto& [name, key] : named)
-        if (a.key == name) {
+    for (const auto& [keyName, key] : named)
+        if (name == keyName) {
             serve(w.key(key, m));
             return;
         }
-    const char letter = a.key == "space" ? ' ' : a.key[0];
+    const char letter = name == "space" ? ' ' : name[0];
     if (a.ctrl || a.alt)
         serve(w.key(forms::Key::Letter, m, static_cast<char32_t>(letter)));
     else
@@ -264,9 +363,16 @@ bool parse(const sottrazione& w, const std::string& text, RealAction& a)
                                                     : Button::Left;
         return a.control != nullptr;
     }
-    if (verb == "key") {
-        a.kind = K::Key;
+    if (verb == "key" || verb == "hold") {
+        a.kind = verb == "key" ? K::Key : K::Hold;
         std::string rest = arg;
+        if (a.kind == K::Hold) {
+            const auto last = rest.rfind(' ');
+            if (last == std::string::npos || last == 0)
+                return false;
+            a.repeats = static_cast<unsigned>(std::strtoul(rest.c_str() + last + 1, nullptr, 10));
+            rest = rest.substr(0, last);
+        }
         for (const auto& [prefix, flag] : {std::pair<const char*, bool*>{"ctrl+", &a.ctrl}, {"alt+", &a.alt}, {"shift+", &a.shift}})
             if (rest.rfind(prefix, 0) == 0 && rest.size() > std::strlen(prefix)) {
                 *flag = true;
@@ -279,6 +385,25 @@ bool parse(const sottrazione& w, const std::string& text, RealAction& a)
         a.kind = verb == "type" ? K::Type : verb == "commit" ? K::Commit : K::Paste;
         (verb == "type" ? a.key : a.text) = unescaped(arg);
         return true;
+    }
+    if (verb == "choose" || verb == "drop") {
+        char name[64] = {};
+        int used = 0;
+        if (std::sscanf(arg.c_str(), "%63s %d %d %n", name, &a.dx, &a.dy, &used) != 3 || used == 0)
+            return false;
+        a.kind = verb == "choose" ? K::Choose : K::Drop;
+        a.control = w.find(name);
+        a.text = unescaped(arg.substr(static_cast<std::size_t>(used)));
+        return a.control != nullptr && (a.kind == K::Drop || a.text == "Cut" || a.text == "Copy" || a.text == "Paste");
+    }
+    if (verb == "drag") {
+        char name[64] = {}, to[64] = {};
+        if (std::sscanf(arg.c_str(), "%63s %d %d %63s %d %d", name, &a.dx, &a.dy, to, &a.dx2, &a.dy2) != 6)
+            return false;
+        a.kind = K::Drag;
+        a.control = w.find(name);
+        a.to = w.find(to);
+        return a.control != nullptr && a.to != nullptr;
     }
     if (verb == "focus") {
         a.kind = K::Focus;
@@ -334,6 +459,36 @@ void playOnWindow(sottrazione& w, const RealAction& a, std::string& clipboard, c
         }
         return;
     case K::Key: playKey(w, a, serve); break;
+    case K::Hold:
+        for (unsigned i = 0; i < a.repeats; ++i) {
+            playKey(w, a, serve);
+            input();
+        }
+        return;
+    case K::Choose: {
+        auto* box = forms::as<forms::TextBox>(a.control);
+        if (!box || w.press(*box, 1, forms::MouseButton::Right, -1) != forms::Request::EditMenu)
+            break;
+        input();
+        const forms::EditMenu offers = w.editMenu(*box, !clipboard.empty());
+        if (a.text == "Cut" && offers.cut)
+            serve(forms::Request::Cut);
+        else if (a.text == "Copy" && offers.copy)
+            clipboard = w.copy(*box);
+        else if (a.text == "Paste" && offers.paste)
+            serve(forms::Request::Paste);
+        break;
+    }
+    case K::Drag:
+        // A press is a click only where it is let go; from a box, the
+        // selection follows the pointer to the end of the text it goes past.
+        if (auto* box = forms::as<forms::TextBox>(a.control)) {
+            serve(w.press(*box, 1, forms::MouseButton::Left, box->toUtf16(box->length())));
+            if (w.focus() == box)
+                w.moveCaret(placeOf(*a.to).x + a.dx2 < placeOf(*box).x ? 0 : box->length(), true);
+        }
+        break;
+    case K::Drop: break; // the boxes take no text dropped on them
     }
     if (a.kind != K::Press && a.kind != K::Tick)
         input();

@@ -11,9 +11,20 @@
 // Each action is also a line of text that the drivers of the views read:
 //   press NAME DX DY COUNT left|middle|right   (DX, DY: pixels from NAME's top left)
 //   key [ctrl+][alt+][shift+]KEY               (KEY: Tab Left Right Home End Delete
-//                                               BackSpace Return Escape space Menu, a letter)
+//                                               BackSpace Return Escape space Menu, a letter,
+//                                               a key of the numeric keypad: KP_0..KP_9,
+//                                               KP_Decimal, KP_Add, KP_Subtract, KP_Enter with
+//                                               Num Lock on; KP_Home, KP_End, KP_Left, KP_Right,
+//                                               KP_Up, KP_Begin, KP_Insert, KP_Delete with it off)
+//   hold KEY N      a key held down until it has come N times (the first, then
+//                   the keyboard's repeats); KEY as above, or a character typed
 //   type C          one printable ASCII character from the keyboard
 //   commit TEXT     paste TEXT                 (\ \t \r \n escaped)
+//   choose NAME DX DY Cut|Copy|Paste           a right press on box NAME, then that
+//                                               entry of its edit menu, if it is offered
+//   drag NAME DX DY TO DX2 DY2                 the left button pressed on NAME, held
+//                                               while the pointer goes over to control TO
+//   drop NAME DX DY TEXT                       a text dragged from elsewhere, let go on NAME
 //   focus NAME      tick N
 #include "tests/robustness/actions.h"
 #include "window/state_text.h"
@@ -27,14 +38,17 @@ namespace surfaces {
 enum class Button { Left, Middle, Right };
 
 struct RealAction {
-    enum class Kind { Press, Key, Type, Commit, Paste, Focus, Tick };
+    enum class Kind { Press, Key, Hold, Type, Commit, Paste, Choose, Drag, Drop, Focus, Tick };
     Kind kind = Kind::Tick;
     forms::Control* control = nullptr;
     int dx = 0, dy = 0, clickCount = 1;
+    forms::Control* to = nullptr; // Drag: where the pointer is let go
+    int dx2 = 0, dy2 = 0;
+    unsigned repeats = 1;         // Hold
     Button button = Button::Left;
     bool ctrl = false, alt = false, shift = false;
-    std::string key;  // Key: its name; Type: the character
-    std::string text; // Commit, Paste
+    std::string key;  // Key, Hold: its name; Type: the character
+    std::string text; // Commit, Paste, Drop; Choose: the menu's entry
     unsigned ticks = 1;
 };
 
