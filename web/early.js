@@ -68,7 +68,15 @@ window.sottrazioneEarly = (function () {
     if (!e.isTrusted) return;
     window.removeEventListener("click", fullScreenOnce, true);
     window.removeEventListener("keydown", fullScreenOnce, true);
-    if (!document.fullscreenElement && root.requestFullscreen) fullScreen = root.requestFullscreen().catch(() => {});
+    if (!document.fullscreenElement && root.requestFullscreen)
+      fullScreen = root.requestFullscreen().then(lockEscape).catch(() => {});
+  }
+  // In full screen the browser takes Escape to leave it, and the window never
+  // has the key the desktop gives it. Where the browser lets the page keep
+  // Escape (Chromium), a short press is the window's and holding it down
+  // leaves full screen; elsewhere Escape still leaves it.
+  function lockEscape() {
+    if (navigator.keyboard && navigator.keyboard.lock) return navigator.keyboard.lock(["Escape"]).catch(() => {});
   }
   window.addEventListener("click", fullScreenOnce, true);
   window.addEventListener("keydown", fullScreenOnce, true);

@@ -108,11 +108,16 @@ class XDisplay:
             # Held until the server's own repeats have made it come that many
             # times (a modifier is pressed once, and never repeats), then let go.
             combo, count = arg.rsplit(" ", 1)
-            combo = self.combo(combo)
+            lock, combo = self.combo(combo)
             before = presses()
+            if lock:
+                self.x("xdotool", "key", *lock)
             self.x("xdotool", "keydown", combo)
-            wait_for(lambda: presses() - before >= int(count) + combo.count("+"), "the key's repeats", timeout=30)
+            wait_for(lambda: presses() - before >= int(count) + combo.count("+") + len(lock), "the key's repeats",
+                     timeout=30)
             self.x("xdotool", "keyup", combo)
+            if lock:
+                self.x("xdotool", "key", *lock)
         elif verb == "paste":
             self.select(unescaped(arg))
             self.key("ctrl+v")
@@ -121,15 +126,16 @@ class XDisplay:
 
     def combo(self, spec):
         """xdotool's words for a key with its modifiers; a keypad key by its
-        keycode, with Num Lock turned on or off first as the key needs."""
+        keycode, after Num Lock when it needs the lock on (["Num_Lock"], else
+        []). Num Lock is off between keys: xdotool's clearing of modifiers
+        would turn it off under a key."""
         *mods, name = spec.split("+") if spec != "+" else ["+"]
+        lock = []
         if name in self.KEYPAD:
-            code, lock = self.KEYPAD[name]
-            if lock is not None and lock != self.numlock:
-                self.x("xdotool", "key", "Num_Lock")
-                self.numlock = lock
+            code, on = self.KEYPAD[name]
+            lock = ["Num_Lock"] if on else []
             name = str(code)
-        return "+".join(mods + [self.KEYS.get(name, name)])
+        return lock, "+".join(mods + [self.KEYS.get(name, name)])
 
     def __init__(self):
         for tool in ("Xvfb", "xdotool", "xclip", "xprop", "dbus-run-session"):
@@ -148,7 +154,6 @@ class XDisplay:
         self.env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
         self.owners = {}
         self.last_press = (None, 0.0)
-        self.numlock = False
 
     def close(self):
         self.forget_selections()
@@ -187,7 +192,11 @@ class XDisplay:
         self.last_press = ((x2, y2), time.monotonic())
 
     def key(self, combo):
-        self.x("xdotool", "key", "--clearmodifiers", self.combo(combo))
+        lock, combo = self.combo(combo)
+        if lock:  # the lock on, the key, the lock off again
+            self.x("xdotool", "key", *lock, combo, *lock)
+        else:
+            self.x("xdotool", "key", "--clearmodifiers", combo)
 
     def select(self, text, selection="clipboard"):
         """Puts text on the clipboard or the primary selection (xclip keeps owning it)."""
