@@ -9,15 +9,12 @@
 #include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPushButton>
 #include <QStyleHints>
 #include <QTimer>
@@ -160,25 +157,6 @@ void TestHook::command(const QByteArray& line)
         }
         write(QStringLiteral("%1 %2 %3 %4 %5\n").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).arg(enabled ? 1 : 0).toUtf8());
         return;
-    } else if (verb == "drop") {
-        // A text let go on control NAME at DX, DY, as Qt delivers a drop: to
-        // the widget there, or the nearest of its parents that takes drops.
-        const QStringList parts = arg.split(' ');
-        forms::Control* c = parts.size() >= 4 ? core_.find(parts[0].toStdString()) : nullptr;
-        QWidget* target = c ? view_.widgetFor(*c) : nullptr;
-        QPoint at(parts.value(1).toInt(), parts.value(2).toInt());
-        for (; target && !target->acceptDrops(); target = target->parentWidget())
-            at = target->mapToParent(at);
-        if (target) {
-            QMimeData mime;
-            mime.setText(unescaped(arg.section(' ', 3)));
-            QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(target, &enter);
-            if (enter.isAccepted()) {
-                QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-                QCoreApplication::sendEvent(target, &drop);
-            }
-        }
     } else if (verb == "popup") {
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();

@@ -9,12 +9,14 @@ seeds from S, A actions each, and those written out in a file (--replay);
 each action as a line, with what the window built natively shows after it. Each view given plays the
 same lines with its platform's real input and is read back after every action:
 - the Qt program under its own Xvfb and session bus, with X input (xdotool,
-  xclip for the clipboard), read through its test hook (app/testhook.h);
+  xclip for the clipboard, drag_source for a text dragged from another
+  program), read through its test hook (app/testhook.h);
 - the web page in headless Chromium, with the DevTools protocol's input events
   (mouse presses with their click count, keys with their modifiers, input
   method commits), read through the page's test hook (window.sottrazione);
 - with --page-on-x, the page again in Chromium on its own Xvfb, with X input
-  as the Qt program has it (the primary selection, keys a browser may take).
+  as the Qt program has it (the primary selection, keys a browser may take,
+  the X drag and drop protocol).
 Every control's caption or text, visible, enabled, value, selection, the
 boxes' descriptions, what was spoken and the focus must be the window's. A
 difference prints the view, the seed, the step and the action, and ends that
@@ -191,6 +193,48 @@ class XDisplay:
         self.x("xdotool", "mousemove", str(x), str(y), "mousedown", "1", *moves, "mouseup", "1")
         self.last_press = ((x2, y2), time.monotonic())
 
+    def drop(self, source, x, y, text, double_click_interval):
+        """A text dragged from another program's window (drag_source, over the
+        X drag and drop protocol) and let go at a point. That program then
+        has the X focus, as it would for a person: the caller gives it back."""
+        sx, sy = 20, 660  # a corner where the window has no control
+        program = subprocess.Popen([source, str(sx), str(sy), text], env=dict(self.env, QT_QPA_PLATFORM="xcb"),
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+
+        def said(what):
+            deadline = time.monotonic() + 10
+            line = b""
+            while not line.endswith(b"\n"):
+                left = deadline - time.monotonic()
+                if left <= 0 or not select.select([program.stdout], [], [], left)[0]:
+                    raise TimeoutError(f"drag_source did not say {what}")
+                chunk = os.read(program.stdout.fileno(), 1)
+                if not chunk:
+                    raise EOFError("drag_source ended")
+                line += chunk
+            if not line.startswith(what.encode()):
+                raise AssertionError(f"drag_source said {line!r}")
+
+        try:
+            said("ready")
+            self.x("xdotool", "search", "--sync", "--onlyvisible", "--pid", str(program.pid))
+            self.apart(sx + 50, sy + 20, double_click_interval)
+            # The X drag and drop protocol goes by messages between the two
+            # programs: each move waits for the target's answer to the last,
+            # and the drop lands where the target last said it takes one.
+            moves = []
+            for step in range(1, 5):
+                moves += ["mousemove", str(sx + 50 + (x - sx - 50) * step // 4), str(sy + 20 + (y - sy - 20) * step // 4),
+                          "sleep", "0.1"]
+            self.x("xdotool", "mousemove", str(sx + 50), str(sy + 20), "mousedown", "1", "sleep", "0.2", *moves,
+                   "mousemove", str(x + 1), str(y), "sleep", "0.2", "mousemove", str(x), str(y), "sleep", "0.2",
+                   "mouseup", "1")
+            said("done")
+        finally:
+            program.kill()
+            program.wait()
+        self.last_press = ((x, y), time.monotonic())
+
     def key(self, combo):
         lock, combo = self.combo(combo)
         if lock:  # the lock on, the key, the lock off again
@@ -223,8 +267,9 @@ class XDisplay:
 class QtView:
     name = "qt"
 
-    def __init__(self, program):
+    def __init__(self, program, drag_source):
         self.program = program
+        self.drag_source = drag_source
         self.screen = XDisplay()
         self.env = dict(self.screen.env, QT_QPA_PLATFORM="xcb", SOTTRAZIONE_TEST_HOOK="1")
         self.proc = None
@@ -307,11 +352,13 @@ class QtView:
 
     def play(self, action, expect_end):
         verb, _, arg = action.partition(" ")
-        if verb in ("tick", "focus", "commit", "drop"):
-            # (a drop: the hook gives the box what the platform gives a
-            # widget for a text let go on it; no X tool drags from elsewhere)
+        if verb in ("tick", "focus", "commit"):
             return self.ask(action)
-        if verb == "press":
+        if verb == "drop":
+            name, dx, dy, text = arg.split(" ", 3)
+            self.screen.drop(self.drag_source, *self.place(name, dx, dy), unescaped(text), 0.25)
+            self.screen.x("xdotool", "windowfocus", "--sync", self.window)
+        elif verb == "press":
             name, dx, dy, count, button = arg.split()
             self.screen.press(*self.place(name, dx, dy), count, button, 0.25)  # the hook's double click: 200 ms
         elif verb == "drag":
@@ -540,8 +587,9 @@ class PageOnXView(PageView):
     the focus from outside go as on the headless page."""
     name = "page-x"
 
-    def __init__(self, site):
+    def __init__(self, site, drag_source):
         self.screen = XDisplay()
+        self.drag_source = drag_source
         super().__init__(site)
 
     def browser(self):
@@ -567,8 +615,9 @@ class PageOnXView(PageView):
         shown = super().start()
         windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "chromium"], env=self.screen.env,
                                  capture_output=True, text=True).stdout.split()
-        if windows:
-            self.screen.x("xdotool", "windowfocus", "--sync", windows[-1])
+        self.window = windows[-1] if windows else None
+        if self.window:
+            self.screen.x("xdotool", "windowfocus", "--sync", self.window)
         # Where the viewport lies on the screen, from where a pointer move lands.
         self.driver.execute_script("""
             window.keyPresses = 0;
@@ -612,7 +661,15 @@ class PageOnXView(PageView):
 
     def play(self, action, expect_end):
         verb, _, arg = action.partition(" ")
-        if verb in ("tick", "focus", "commit", "drop", "press", "drag", "choose"):
+        if verb == "drop":
+            name, dx, dy, text = arg.split(" ", 3)
+            x, y = self.point(name, dx, dy)
+            self.screen.drop(self.drag_source, int(x + self.offset[0]), int(y + self.offset[1]), unescaped(text), 0.6)
+            if self.window:
+                self.screen.x("xdotool", "windowfocus", "--sync", self.window)
+            self.handled()
+            return self.settled()
+        if verb in ("tick", "focus", "commit", "press", "drag", "choose"):
             if verb == "press" and arg.endswith(" middle"):
                 self.screen.select("12", "primary")  # what a middle press would paste on X
             return super().play(action, expect_end)
@@ -671,13 +728,16 @@ def main():
     p.add_argument("--site", help="the web page's site folder")
     p.add_argument("--page-on-x", action="store_true",
                    help="the page also in Chromium on Xvfb, with X input (slower)")
+    p.add_argument("--drag-source", help="the drag_source program (a text dragged onto the views on X); "
+                                         "by default beside the surface_sessions program")
     p.add_argument("--first-seed", type=int, default=1)
     p.add_argument("--count", type=int, default=5)
     p.add_argument("--actions", type=int, default=60)
     p.add_argument("--replay", help="sessions written out, one a line (replays.txt), before the random ones")
     p.add_argument("--report", help="also write the differences to this file")
     args = p.parse_args()
-    for program in [args.sessions] + ([args.qt] if args.qt else []):
+    args.drag_source = args.drag_source or os.path.join(os.path.dirname(args.sessions), "drag_source")
+    for program in [args.sessions, args.drag_source] + ([args.qt] if args.qt else []):
         if not os.access(program, os.X_OK):
             skip(f"{program} is not built (scripts/build)")
     sessions = (read_sessions(args.sessions, 0, 0, 0, args.replay) if args.replay else []) + \
@@ -690,9 +750,9 @@ def main():
 
     failed = False
     with tempfile.TemporaryDirectory(prefix="sottrazione-compare-") as work:
-        for make in ([lambda: QtView(args.qt)] if args.qt else []) + \
+        for make in ([lambda: QtView(args.qt, args.drag_source)] if args.qt else []) + \
                     ([lambda: PageView(args.site)] if args.site else []) + \
-                    ([lambda: PageOnXView(args.site)] if args.site and args.page_on_x else []):
+                    ([lambda: PageOnXView(args.site, args.drag_source)] if args.site and args.page_on_x else []):
             view = make()
             try:
                 started = time.monotonic()
