@@ -659,6 +659,12 @@ def group_languages(window):
         ("then", None, {"oraggiornata": elapsed("stai lavorando da ", minutes="0")}),  # at the next tick
     ])
 
+    # A screen reader's focus: a frame takes none, an option takes it.
+    play(window, [
+        ("grab", "Frame2", {"Frame2": (ANY, "-focused"), "computer": (ANY, "-focused")}),
+        ("grab", "computer", {"computer": (ANY, "focused -checked"), "sceltamia": (ANY, "-focused -checked")}),
+    ])
+
 
 def draw(window, limit):
     """The exercise the program drew: the two numbers, as they read."""
@@ -688,6 +694,8 @@ def play(window, steps):
             window.menu(arg)
         elif action == "key":
             window.s.key(arg)
+        elif action == "grab":  # a screen reader moves the focus there
+            window.s.at.Component.grab_focus(window.get(arg))
         elif action != "then":
             raise ValueError(action)
         window.expect(table, "after %s %r" % (action, arg))
