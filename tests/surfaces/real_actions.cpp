@@ -147,8 +147,10 @@ std::vector<RealAction> nextRealActions(robustness::Bytes& in, sottrazione& w)
         p.kind = RealAction::Kind::Press;
         const unsigned how = in.byte();
         p.clickCount = how < 200 ? 1 : how < 230 ? 2 : 3;
+        // A box is pressed with the right button more often: its edit menu.
         const unsigned which = in.byte();
-        p.button = which < 236 ? Button::Left : which < 246 ? Button::Middle : Button::Right;
+        const bool box = a.control->kind() == forms::Kind::TextBox;
+        p.button = which < (box ? 200u : 236u) ? Button::Left : which < (box ? 215u : 246u) ? Button::Middle : Button::Right;
         if (a.control->kind() == forms::Kind::MenuEntry) {
             p.control = a.control; // the menu bar's entries are always there
             out.push_back(p);
@@ -157,7 +159,6 @@ std::vector<RealAction> nextRealActions(robustness::Bytes& in, sottrazione& w)
         // Where the pointer goes: a box at its right end, where its text ends;
         // anything else at its middle. Whatever lies on top there is pressed.
         const Place target = placeOf(*a.control);
-        const bool box = a.control->kind() == forms::Kind::TextBox;
         const int x = target.x + (box ? std::max(target.width - 5, 0) : target.width / 2);
         const int y = target.y + target.height / 2;
         p.control = topAt(w, x, y);
@@ -172,7 +173,7 @@ std::vector<RealAction> nextRealActions(robustness::Bytes& in, sottrazione& w)
             out.push_back(d);
             break;
         }
-        if (p.button == Button::Right && p.clickCount == 1 && forms::as<forms::TextBox>(p.control) && in.below(2) == 0) {
+        if (p.button == Button::Right && p.clickCount == 1 && forms::as<forms::TextBox>(p.control)) {
             static const char* const entries[] = {"Cut", "Copy", "Paste"};
             p.kind = RealAction::Kind::Choose;
             p.text = entries[in.below(3)];
