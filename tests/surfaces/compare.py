@@ -184,13 +184,18 @@ class XDisplay:
                self.BUTTONS[button])
         self.last_press = ((x, y), time.monotonic())
 
+    @staticmethod
+    def moves(x, y, x2, y2, *pause):
+        """xdotool's words for the pointer going from one point to another in four moves (each followed by pause)."""
+        out = []
+        for step in range(1, 5):
+            out += ["mousemove", str(x + (x2 - x) * step // 4), str(y + (y2 - y) * step // 4), *pause]
+        return out
+
     def drag(self, x, y, x2, y2, double_click_interval):
         """The left button pressed at one point, held over to another in a few moves, let go there."""
         self.apart(x, y, double_click_interval)
-        moves = []
-        for step in range(1, 5):
-            moves += ["mousemove", str(x + (x2 - x) * step // 4), str(y + (y2 - y) * step // 4)]
-        self.x("xdotool", "mousemove", str(x), str(y), "mousedown", "1", *moves, "mouseup", "1")
+        self.x("xdotool", "mousemove", str(x), str(y), "mousedown", "1", *self.moves(x, y, x2, y2), "mouseup", "1")
         self.last_press = ((x2, y2), time.monotonic())
 
     def drop(self, source, x, y, text, double_click_interval):
@@ -222,11 +227,8 @@ class XDisplay:
             # The X drag and drop protocol goes by messages between the two
             # programs: each move waits for the target's answer to the last,
             # and the drop lands where the target last said it takes one.
-            moves = []
-            for step in range(1, 5):
-                moves += ["mousemove", str(sx + 50 + (x - sx - 50) * step // 4), str(sy + 20 + (y - sy - 20) * step // 4),
-                          "sleep", "0.1"]
-            self.x("xdotool", "mousemove", str(sx + 50), str(sy + 20), "mousedown", "1", "sleep", "0.2", *moves,
+            self.x("xdotool", "mousemove", str(sx + 50), str(sy + 20), "mousedown", "1", "sleep", "0.2",
+                   *self.moves(sx + 50, sy + 20, x, y, "sleep", "0.1"),
                    "mousemove", str(x + 1), str(y), "sleep", "0.2", "mousemove", str(x), str(y), "sleep", "0.2",
                    "mouseup", "1")
             said("done")

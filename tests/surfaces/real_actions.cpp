@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cctype>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace surfaces {
@@ -183,20 +184,14 @@ std::vector<RealAction> nextRealActions(robustness::Bytes& in, sottrazione& w)
     }
     case K::Type:
         for (const char32_t k : a.keys) {
+            // The keys whose characters the window takes as typed.
+            static const std::pair<char32_t, const char*> keyed[] = {
+                {8, "BackSpace"}, {13, "Return"}, {32, "space"}, {9, "Tab"}, {27, "Escape"}, {127, "Delete"}};
+            const auto named = std::find_if(std::begin(keyed), std::end(keyed), [k](const auto& n) { return n.first == k; });
             if ((k >= '0' && k <= '9') || k == ',' || k == '.' || k == '-' || k == '+')
                 out.push_back(typedKey(in, static_cast<char>(k)));
-            else if (k == 8)
-                out.push_back(key("BackSpace"));
-            else if (k == 13)
-                out.push_back(key("Return"));
-            else if (k == 32)
-                out.push_back(key("space"));
-            else if (k == 9)
-                out.push_back(key("Tab"));
-            else if (k == 27)
-                out.push_back(key("Escape"));
-            else if (k == 127)
-                out.push_back(key("Delete"));
+            else if (named != std::end(keyed))
+                out.push_back(key(named->second));
             else if ((k == 0xA0 || k == 0xFF) && forms::as<forms::TextBox>(w.focus())) {
                 RealAction c;
                 c.kind = RealAction::Kind::Commit;
