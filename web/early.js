@@ -65,11 +65,17 @@ window.sottrazioneEarly = (function () {
 
   let fullScreen = Promise.resolve();
   function fullScreenOnce(e) {
-    if (!e.isTrusted) return;
-    window.removeEventListener("click", fullScreenOnce, true);
-    window.removeEventListener("keydown", fullScreenOnce, true);
-    if (!document.fullscreenElement && root.requestFullscreen)
-      fullScreen = root.requestFullscreen().then(lockEscape).catch(() => {});
+    if (!e.isTrusted || document.fullscreenElement || !root.requestFullscreen) return;
+    armFullScreen(false);
+    // A key the browser does not count as a gesture (Shift alone, Escape) is
+    // refused full screen: the next click or key asks again.
+    fullScreen = root.requestFullscreen().then(lockEscape, () => armFullScreen(true));
+  }
+  function armFullScreen(on) {
+    for (const type of ["click", "keydown"]) {
+      if (on) window.addEventListener(type, fullScreenOnce, true);
+      else window.removeEventListener(type, fullScreenOnce, true);
+    }
   }
   // In full screen the browser takes Escape to leave it, and the window never
   // has the key the desktop gives it. Where the browser lets the page keep
@@ -78,8 +84,7 @@ window.sottrazioneEarly = (function () {
   function lockEscape() {
     if (navigator.keyboard && navigator.keyboard.lock) return navigator.keyboard.lock(["Escape"]).catch(() => {});
   }
-  window.addEventListener("click", fullScreenOnce, true);
-  window.addEventListener("keydown", fullScreenOnce, true);
+  armFullScreen(true);
 
   // ---- Hold -------------------------------------------------------------------
 

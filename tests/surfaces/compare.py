@@ -628,15 +628,12 @@ class PageOnXView(PageView):
             document.addEventListener('mousemove', (e) => {
               lastMove = [e.clientX, e.clientY, e.screenX - e.clientX, e.screenY - e.clientY];
             }, true);""")
-        # The page goes full screen on the first gesture, and moves: a key that
-        # is no input to the window (Shift alone) takes it there first, so that
-        # no press of the session lands while it moves.
-        self.screen.key("shift")
-        try:
-            wait_for(lambda: self.driver.execute_script("return document.fullscreenElement !== null"),
-                     "full screen", timeout=5)
-        except TimeoutError:
-            pass
+        # The page goes full screen on the first gesture, and moves: a click
+        # where the page has nothing, no input to the window, takes it there
+        # first, so that no press of the session lands while it moves.
+        self.screen.x("xdotool", "mousemove", "1010", "755", "click", "1")
+        wait_for(lambda: self.driver.execute_script("return document.fullscreenElement !== null"),
+                 "full screen", timeout=5)
         self.marks = 0
         self.handled()  # where the viewport is now
         return shown
