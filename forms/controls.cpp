@@ -289,7 +289,8 @@ TextBox::Shown TextBox::shownUtf16() const
         const int end = toUtf16(length_);
         return {end, end};
     }
-    return {toUtf16(anchor_), toUtf16(caret_)};
+    const int caret = toUtf16(caret_);
+    return {hasFocus() ? toUtf16(anchor_) : caret, caret};
 }
 
 void TextBox::insertText(const std::string& utf8)
@@ -363,6 +364,7 @@ void Window::unload()
         return;
     unloaded_ = true;
     focus_ = nullptr;
+    dragged_ = nullptr;
     if (Unloaded)
         Unloaded();
 }
@@ -621,6 +623,7 @@ void Window::close() { unload(); }
 
 Request Window::press(Control& c, int clickCount, MouseButton button, int caretUtf16)
 {
+    dragged_ = nullptr; // a press ends any drag, whatever it lands on
     if (unloaded_ || !c.takesInput())
         return Request::None;
     auto* box = as<TextBox>(&c);
@@ -630,18 +633,50 @@ Request Window::press(Control& c, int clickCount, MouseButton button, int caretU
         return Request::None;
     // The second press of a double click is no new click; a command button
     // has no double click of its own, so for it every press is one.
-    if (clickCount % 2 == 0 && c.kind() != Kind::CommandButton)
-        return Request::None;
-    click(c);
-    if (box && focus_ == box && caretUtf16 >= 0 && box->takesInput())
-        moveCaret(box->fromUtf16(caretUtf16), false);
+    if (clickCount % 2 != 0 || c.kind() == Kind::CommandButton) {
+        click(c);
+        if (box && focus_ == box && caretUtf16 >= 0 && box->takesInput())
+            moveCaret(box->fromUtf16(caretUtf16), false);
+    }
+    // A press in the box with the focus may go on as a drag that selects.
+    if (box && focus_ == box && box->takesInput())
+        dragged_ = box;
     return Request::None;
 }
 
-Request Window::key(Key k, Modifiers m, char32_t letter)
+void Window::drag(int caretUtf16)
+{
+    if (unloaded_ || !dragged_ || focus_ != dragged_ || !dragged_->takesInput())
+        return;
+    moveCaret(dragged_->fromUtf16(std::max(caretUtf16, 0)), true);
+}
+
+void Window::release() { dragged_ = nullptr; }
+
+bool Window::takesDrop(const Control&) const { return false; }
+
+bool Window::drop(Control& c, const std::string&)
+{
+    // A box's text comes from its keys, the clipboard and input methods, each
+    // judged by its key filter or its Change; a dropped text is none of them.
+    return takesDrop(c);
+}
+
+Request Window::key(Key k, Modifiers m, char32_t letter, char32_t character)
 {
     if (unloaded_)
         return Request::None;
+    if (k == Key::F2)
+        return Request::Clock;
+    if (m.altGr) {
+        // No shortcut: the key's character is typed, as a key alone types it.
+        if (k == Key::Letter) {
+            if (printableCode(character))
+                type(character);
+            return Request::None;
+        }
+        m.alt = true; // a key that types nothing: as with Alt
+    }
     const bool box = focusedBox() != nullptr;
     const bool plain = !m.ctrl && !m.alt;
     switch (k) {
@@ -687,6 +722,7 @@ Request Window::key(Key k, Modifiers m, char32_t letter)
         return box ? Request::EditMenu : Request::None;
     case Key::F10:
         return plain && m.shift && box ? Request::EditMenu : Request::None;
+    case Key::F2:
     case Key::Letter:
         break;
     }
@@ -711,10 +747,10 @@ Request Window::key(Key k, Modifiers m, char32_t letter)
     }
 }
 
-EditMenu Window::editMenu(const TextBox& box, bool clipboardHasText) const
+EditMenu Window::editMenu(const TextBox& box, Clipboard clipboard) const
 {
     const bool focused = focus_ == &box && box.takesInput();
-    return {focused && box.selLength() > 0, box.selLength() > 0, focused && clipboardHasText};
+    return {focused && box.selLength() > 0, box.selLength() > 0, focused && clipboard != Clipboard::Empty};
 }
 
 Role Window::accessibleRole(const Control& c) const
