@@ -12,7 +12,7 @@ from kit.xinput import X
 
 # What would tie the test's programs to the desktop the test itself runs in.
 FOREIGN = ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY", "SESSION_MANAGER",
-           "XAUTHORITY")
+           "XAUTHORITY", "SPEECHD_ADDRESS")
 
 
 def tool_missing(tools):
