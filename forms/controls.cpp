@@ -662,6 +662,29 @@ bool Window::drop(Control& c, const std::string&)
     return takesDrop(c);
 }
 
+Request clipboardKey(Key k, Modifiers m, char32_t letter)
+{
+    if (m.alt || m.altGr)
+        return Request::None;
+    switch (k) {
+    case Key::Delete: return !m.ctrl && m.shift ? Request::Cut : Request::None;
+    case Key::Insert:
+        if (m.ctrl && !m.shift)
+            return Request::Copy;
+        return !m.ctrl && m.shift ? Request::Paste : Request::None;
+    case Key::Letter:
+        if (!m.ctrl)
+            return Request::None;
+        switch (letter) {
+        case U'c': case U'C': return Request::Copy;
+        case U'x': case U'X': return Request::Cut;
+        case U'v': case U'V': return Request::Paste;
+        default: return Request::None;
+        }
+    default: return Request::None;
+    }
+}
+
 Request Window::key(Key k, Modifiers m, char32_t letter, char32_t character)
 {
     if (unloaded_)
@@ -678,10 +701,12 @@ Request Window::key(Key k, Modifiers m, char32_t letter, char32_t character)
         m.alt = true; // a key that types nothing: as with Alt
     }
     const bool box = focusedBox() != nullptr;
+    if (const Request r = clipboardKey(k, m, letter); r != Request::None)
+        return box ? r : Request::None;
     const bool plain = !m.ctrl && !m.alt;
     switch (k) {
     case Key::Tab:
-        if (!m.ctrl && !m.alt)
+        if (plain)
             tab(m.shift);
         return Request::None;
     case Key::Left:
@@ -699,16 +724,10 @@ Request Window::key(Key k, Modifiers m, char32_t letter, char32_t character)
             type(8);
         return Request::None;
     case Key::Delete:
-        if (plain && m.shift)
-            return box ? Request::Cut : Request::None;
-        if (plain)
+        if (plain && !m.shift)
             deleteForward();
         return Request::None;
     case Key::Insert:
-        if (m.ctrl && !m.alt && !m.shift)
-            return box ? Request::Copy : Request::None;
-        if (plain && m.shift)
-            return box ? Request::Paste : Request::None;
         return Request::None;
     case Key::Enter:
         if (!m.alt)
@@ -731,20 +750,11 @@ Request Window::key(Key k, Modifiers m, char32_t letter, char32_t character)
     const char32_t l = letter >= U'A' && letter <= U'Z' ? letter - U'A' + U'a' : letter;
     if (l < U'a' || l > U'z')
         return Request::None;
-    switch (l) {
-    case U'a':
+    if (l == U'a')
         selectAll();
-        return Request::None;
-    case U'c':
-        return box ? Request::Copy : Request::None;
-    case U'x':
-        return box ? Request::Cut : Request::None;
-    case U'v':
-        return box ? Request::Paste : Request::None;
-    default:
+    else if (l != U'c' && l != U'x' && l != U'v')
         type(l - U'a' + 1); // its control character, as the keyboard sends it
-        return Request::None;
-    }
+    return Request::None;
 }
 
 EditMenu Window::editMenu(const TextBox& box, Clipboard clipboard) const

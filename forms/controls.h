@@ -320,6 +320,13 @@ struct EditMenu {
 // holding text, or nothing at all until it is read (a browser reads it only
 // on the user's word, and may ask the user first).
 enum class Clipboard { Empty, Text, Unknown };
+// The keys that ask for the clipboard, whatever has the focus (the window
+// asks only while a box has it): Control+C copies, Control+X cuts,
+// Control+V pastes (with Shift too), Control+Insert copies, Shift+Insert
+// pastes, Shift+Delete cuts; with Alt or AltGr, none. A platform that
+// delivers its copy, cut and paste events only after the key's own goes by
+// this to let these keys through.
+Request clipboardKey(Key k, Modifiers m, char32_t letter = 0);
 enum class Role { None, Group, RadioGroup, PushButton, RadioButton, Entry, Label, Image, MenuItem };
 
 // One window: its own members, the registry of its controls, the focus and

@@ -852,6 +852,45 @@ TEST(Keys, AltGrTypesItsCharacterAndControlWithAltIsNoShortcut)
     }
 }
 
+// The clipboard's keys, as a platform that must let them through asks; and
+// the window asks for the clipboard on exactly these keys, every key with
+// every modifier tried.
+TEST(Keys, TheClipboardsKeysAndNoOthers)
+{
+    using forms::Key;
+    using forms::Request;
+    const forms::Modifiers ctrl{false, true, false}, shift{true, false, false}, ctrlShift{true, true, false};
+    EXPECT_EQ(forms::clipboardKey(Key::Letter, ctrl, U'c'), Request::Copy);
+    EXPECT_EQ(forms::clipboardKey(Key::Letter, ctrlShift, U'V'), Request::Paste);
+    EXPECT_EQ(forms::clipboardKey(Key::Insert, ctrl), Request::Copy);
+    EXPECT_EQ(forms::clipboardKey(Key::Insert, shift), Request::Paste);
+    EXPECT_EQ(forms::clipboardKey(Key::Delete, shift), Request::Cut);
+    EXPECT_EQ(forms::clipboardKey(Key::Insert, ctrlShift), Request::None);
+    EXPECT_EQ(forms::clipboardKey(Key::Delete, ctrlShift), Request::None);
+    EXPECT_EQ(forms::clipboardKey(Key::Letter, {false, true, true}, U'v'), Request::None);
+    int clipboardKeys = 0;
+    for (int k = 0; k <= static_cast<int>(Key::F2); ++k)
+        for (int bits = 0; bits < 16; ++bits)
+            for (char32_t letter : {U'\0', U'a', U'c', U'h', U'v', U'x', U'C', U'V', U'X', U'1'}) {
+                const auto key = static_cast<Key>(k);
+                if (key != Key::Letter && letter != 0)
+                    continue;
+                forms::Modifiers m;
+                m.shift = bits & 1;
+                m.ctrl = bits & 2;
+                m.alt = bits & 4;
+                m.altGr = bits & 8;
+                Bench b;
+                b.prepare(b.box2, "1234", 1, 3);
+                const Request asked = b.key(key, m, letter, letter);
+                const Request rule = forms::clipboardKey(key, m, letter);
+                const bool clipboard = asked == Request::Copy || asked == Request::Cut || asked == Request::Paste;
+                EXPECT_EQ(clipboard ? asked : Request::None, rule) << "key " << k << " modifiers " << bits << " letter " << letter;
+                clipboardKeys += rule != Request::None;
+            }
+    EXPECT_EQ(clipboardKeys, 2 * (2 + 2 + 2) + 3); // C, V, X, either case, with Shift or not; Insert twice, Delete once
+}
+
 // The pointer dragged with the left button held selects in the box the press
 // focused, from where the press put the caret, as far as the pointer goes.
 TEST(Drag, SelectsFromThePressInTheFocusedBoxOnly)
