@@ -7,6 +7,7 @@ section) and for one of them a font, with its service worker written again by
 the build's own step; which release a page runs is read from all of these and
 from every file the page gets."""
 import hashlib
+import http.server
 import os
 import re
 import shutil
@@ -158,7 +159,7 @@ class Host:
                 self.send_header("Cache-Control", "max-age=600")
                 super().end_headers()
 
-        self.server = harness.http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
         self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
 
