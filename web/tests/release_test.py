@@ -19,9 +19,25 @@ import unittest
 import harness
 
 # Records which release the module the page instantiated comes from (the
-# custom section "release" of its WebAssembly module).
-MODULE_MARK = r"""
+# custom section "release" of its WebAssembly module). A page opened with
+# "?hold" asks for its module and its later font faces only at letGo(), as a
+# slow device would.
+PAGE_HOOKS = r"""
 (() => {
+  if (location.search === "?hold") {
+    const held = [];
+    const append = Element.prototype.append, load = FontFace.prototype.load;
+    HTMLHeadElement.prototype.append = function (...nodes) {
+      if (!nodes.some((n) => n.src && n.src.endsWith("/sottrazione.js"))) return append.apply(this, nodes);
+      held.push(() => append.apply(this, nodes));
+    };
+    FontFace.prototype.load = function () { return new Promise((go) => held.push(go)).then(() => load.call(this)); };
+    window.letGo = () => {
+      delete HTMLHeadElement.prototype.append;
+      FontFace.prototype.load = load;
+      held.splice(0).forEach((go) => go());
+    };
+  }
   const mark = (module) => {
     const found = WebAssembly.Module.customSections(module, "release");
     window.moduleRelease = found.length ? new TextDecoder().decode(found[0]) : "(none)";
@@ -48,6 +64,21 @@ Promise.all(files.map(async (f) => {
 })).then((all) => done(Object.fromEntries(all)));
 """
 
+# Which italic face of "MS Sans Serif" the page draws with: its own, or the
+# bold italic one (release B ships that in its place).
+ITALIC = r"""
+const done = arguments[0];
+const text = "Sottrazione 0123456789";
+const width = async (font) => {
+  await document.fonts.load(font, text);
+  const c = document.createElement("canvas").getContext("2d");
+  c.font = font;
+  return c.measureText(text).width;
+};
+Promise.all([width('italic 400 40px "MS Sans Serif"'), width('italic 700 40px "MS Sans Serif"')])
+  .then(([italic, boldItalic]) => done(italic === boldItalic ? "bold italic" : "italic"), (e) => done(String(e)));
+"""
+
 # The releases kept on the device once no install is under way (waiting up to
 # 30 s for one to end); with update, the page asks for the site's service
 # worker first, as a browser does at a load.
@@ -71,6 +102,7 @@ class Release:
         shutil.rmtree(folder, ignore_errors=True)
         shutil.copytree(site, folder)
         self.folder, self.mark = folder, mark
+        self.italic = "italic"  # the face the page draws italic text in
         os.remove(self.path("sw.js"))
         self.edit("index.html", lambda b: b.replace(b'<meta charset="utf-8">\n',
                                                     b'<meta charset="utf-8">\n<meta name="release" content="%s">\n' % mark.encode(), 1))
@@ -194,6 +226,7 @@ class Releases(unittest.TestCase):
         def other_font(release):  # a face replaced by another
             shutil.copyfile(release.path("fonts/liberation-sans-bold-italic.woff2"),
                             release.path("fonts/liberation-sans-italic.woff2"))
+            release.italic = "bold italic"
 
         cls.releases = {}
         for mark, change in (("A", None), ("B", other_font), ("C", None)):
@@ -204,7 +237,7 @@ class Releases(unittest.TestCase):
         self.host = Host()
         self.driver = harness.chromium()
         self.driver.set_script_timeout(60)
-        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": MODULE_MARK})
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": PAGE_HOOKS})
 
     def tearDown(self):
         harness.quit_chromium(self.driver)
@@ -217,19 +250,20 @@ class Releases(unittest.TestCase):
         return page, self.running(page)
 
     def running(self, page):
-        """The release the page runs, if everything it shows and gets is that
-        release's and it works; otherwise what it has of which."""
+        """The release the page runs, if everything it shows, draws with and
+        gets is that release's and it works; otherwise what it has of which."""
         marks = self.driver.execute_script(
             "return [document.querySelector('meta[name=release]')?.content, window.scriptRelease, window.moduleRelease]")
+        italic = self.driver.execute_async_script(ITALIC)
         got = self.files()
         for mark, release in self.releases.items():
-            if marks == [mark] * 3 and got == release.files:
+            if marks == [mark] * 3 and italic == release.italic and got == release.files:
                 page.click("CmdEnglish")
                 if page.caption("controlla") != "Check":
                     return f"{mark}, not working"
                 return mark
         files = {f: next((m for m, r in self.releases.items() if r.files.get(f) == h), h) for f, h in got.items()}
-        return f"mixed: page, script, module {marks}, files {files}"
+        return f"mixed: page, script, module {marks}, italic face {italic}, files {files}"
 
     def files(self):
         return self.driver.execute_async_script(PAGE_FILES, sorted(self.releases["A"].files))
@@ -278,22 +312,26 @@ class Releases(unittest.TestCase):
         self.assertEqual(seen, "B", "offline")
 
     def test_open_page_keeps_its_release_while_the_next_one_takes_over(self):
-        open_page = self.install("A")
+        self.install("A")
+        # A page of A drawn, its module and later font faces not asked for yet.
+        open_page = harness.Page(self.driver, self.host.url + "?hold", started=False)
         open_tab = self.driver.current_window_handle
         self.host.put(self.releases["B"].folder)
         self.assertEqual(self.kept(update=True), self.cache("A", "B"), "B installed, A kept for the open page")
-        # The open page's requests now go to B's service worker: it still gets A's module, fonts and page.
-        self.assertEqual(self.files(), self.releases["A"].files)
+        # The open page's requests now go to B's service worker: they still get A's module, fonts and page.
+        self.driver.execute_script("letGo()")
+        open_page.start()
+        self.assertEqual(self.running(open_page), "A", "the page opened before B took over, started after")
 
         self.driver.switch_to.new_window("tab")
-        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": MODULE_MARK})
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": PAGE_HOOKS})
         _, seen = self.load()
         self.assertEqual(seen, "B", "a page opened now")
         self.assertEqual(self.kept(), self.cache("A", "B"))
         new_page = self.driver.current_window_handle
 
         self.driver.switch_to.window(open_tab)
-        self.assertEqual(self.running(open_page), "A", "the page open since before B")
+        self.assertEqual(self.files(), self.releases["A"].files, "the page open since before B")
         self.driver.close()
 
         self.driver.switch_to.window(new_page)
