@@ -1,5 +1,5 @@
 #pragma once
-// A way in for the tests that compare the views (tests/surfaces/). With
+// A way in for the tests that compare the views (tests/views/). With
 // SOTTRAZIONE_TEST_HOOK set in its environment the program holds its clock
 // still and takes commands on standard input, one a line, answering each on
 // standard output with what the window shows then (window/state_text.h),

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """A blind child does the whole drill with Orca, the desktop's screen reader.
 
-The program runs under Orca on a private desktop (orca_session.py); the test
+The program runs under Orca on a private desktop (tests/kit/orca.py); the test
 acts with real X keys only, as a child who cannot see the window does (Tab,
 Space, Return and the digits), and reads what Orca spoke from its debug log.
 For each language: the language from the start panel by keyboard; a computer
@@ -15,16 +15,13 @@ Exit status 77 (skipped) only when Orca or the speech server is not installed.
 
 import argparse
 import math
-import os
 import re
 import shutil
 import struct
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-
-from orca_session import HarnessError, OrcaSession  # noqa: E402
+from kit.orca import HarnessError, OrcaSession
 
 MINUS = "\u2212"
 

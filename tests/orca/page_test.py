@@ -2,7 +2,7 @@
 """A blind child does the whole drill on the web page with Orca reading Chromium.
 
 The desktop's Orca test (orca_test.py) with the page in place of the program:
-the same private desktop and Orca (orca_session.py), the same road by real X
+the same private desktop and Orca (tests/kit/orca.py), the same road by real X
 keys only (Tab, Space, Return and the digits) and the same lines to hear, read
 from Orca's debug log. Chromium runs on the test's Xvfb, not headless, with its
 renderer's accessibility on, the site served on 127.0.0.1. Besides every line
@@ -22,10 +22,9 @@ import shutil
 import sys
 
 here = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, here)
 sys.path.insert(0, os.path.join(here, "..", "..", "web", "tests"))
 
-from orca_session import OrcaSession, write_orca_settings  # noqa: E402
+from kit.orca import OrcaSession, write_orca_settings  # noqa: E402
 from orca_test import LANGUAGES, TOOLS, Child, outcome, road  # noqa: E402
 
 CHROMIUM = "/usr/bin/chromium"

@@ -27,8 +27,6 @@ import os
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-
 from realwindow import ANY, Match, Window, draw, play, units_first  # noqa: E402
 from session import Failure, Layout, Session, tool_missing  # noqa: E402
 
@@ -114,11 +112,7 @@ def main():
     ap.add_argument("--out", required=True)
     args = ap.parse_args()
 
-    if os.environ.get("REALWINDOW_SESSION_BUS") != "1":
-        os.environ["REALWINDOW_SESSION_BUS"] = "1"
-        os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable] + sys.argv)
-
-    missing = tool_missing(["Xvfb", "xdotool", "import", "dbus-send", "/usr/libexec/at-spi-bus-launcher"])
+    missing = tool_missing(["Xvfb", "xdotool", "import", "dbus-daemon", "dbus-send", "/usr/libexec/at-spi-bus-launcher"])
     if missing:
         print("missing: %s (scripts/install-deps installs them)" % " ".join(missing), file=sys.stderr)
         return 1

@@ -22,8 +22,6 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-
 from session import Failure, Layout, Session, hexc, tool_missing, wait_until  # noqa: E402
 
 # What a screen reader is told each kind of control is.
@@ -918,12 +916,7 @@ def main():
         print("SKIP: %s is not installed (apt-get install %s)" % (args.wm, args.wm), file=sys.stderr)
         return SKIPPED
 
-    if os.environ.get("REALWINDOW_SESSION_BUS") != "1":
-        # A private session bus for the program and its accessibility bus.
-        os.environ["REALWINDOW_SESSION_BUS"] = "1"
-        os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable] + sys.argv)
-
-    missing = tool_missing(["Xvfb", "xdotool", "import", "dbus-send", "/usr/libexec/at-spi-bus-launcher"]
+    missing = tool_missing(["Xvfb", "xdotool", "import", "dbus-daemon", "dbus-send", "/usr/libexec/at-spi-bus-launcher"]
                            + (["openbox", "xprop", "xwininfo"] if args.wm else []))
     if missing:
         print("missing: %s (scripts/install-deps installs them)" % " ".join(missing), file=sys.stderr)
@@ -962,14 +955,13 @@ def main():
 
     def run_at(k):
         # Each size in a process of its own: a process reaches one bus only.
-        env = {n: v for n, v in os.environ.items() if n != "REALWINDOW_SESSION_BUS"}
         argv = [sys.executable, os.path.abspath(__file__), "--program", args.program,
                 "--layout-program", args.layout_program, "--scale-run", str(k)]
         if args.artifacts:
             argv += ["--artifacts", args.artifacts]
         if args.wm:
             argv += ["--wm", args.wm]
-        r = subprocess.run(argv, env=env, capture_output=True, text=True, timeout=60)
+        r = subprocess.run(argv, capture_output=True, text=True, timeout=60)
         if r.returncode != 0:
             raise Failure("the run at %d times the size: %s" % (k, r.stderr.strip()[-3000:]))
         return json.loads(r.stdout.strip().splitlines()[-1])

@@ -1,45 +1,23 @@
-"""One run of the drill on its own X server and accessibility bus.
-
-A Session starts Xvfb (on a free display, no TCP), the accessibility bus
-launcher, optionally a window manager (openbox), and the program, and offers
-what a person and a screen reader have: real X clicks and keys, the AT-SPI
-tree, and screenshots. It must run inside a
-private session bus (realwindow.py re-runs itself under dbus-run-session).
+"""One run of the drill on its own desktop (tests/kit: an X server, a session
+and an accessibility bus, optionally openbox), and what a person and a screen
+reader have there: real X clicks and keys, the AT-SPI tree, and screenshots.
+One Session a process: AT-SPI in this process reaches one bus only.
 Every wait is bounded and fails with a message saying what it waited for.
 """
 
 import json
-import os
 import re
-import select
-import shutil
-import signal
 import subprocess
 import tempfile
-import time
 
-
-class Failure(AssertionError):
-    pass
+import kit
+from kit import Failure, tool_missing  # noqa: F401  (the harness's names)
 
 
 def wait_until(what, probe, timeout=5.0, interval=0.02):
-    """Calls probe() until it returns something other than None/False."""
-    deadline = time.monotonic() + timeout
-    last = None
-    while True:
-        try:
-            value = probe()
-        except Failure:
-            raise
-        except Exception as e:  # a reply that is not there yet
-            value, last = None, e
-        if value is not None and value is not False:
-            return value
-        if time.monotonic() > deadline:
-            raise Failure("timed out after %.1f s waiting for %s%s"
-                          % (timeout, what, " (last error: %s)" % last if last else ""))
-        time.sleep(interval)
+    """Calls probe() until it returns something other than None/False; an
+    accessible's reply that is not there yet (any error) counts as not yet."""
+    return kit.wait_until(what, probe, timeout, interval, retry=Exception)
 
 
 class Layout:
@@ -70,23 +48,13 @@ class Layout:
         return None if c == "." else self.arrow["palette"][c]
 
 
-class Screenshot:
-    def __init__(self, width, height, data):
-        self.width, self.height, self.data = width, height, data
-
-    def pixel(self, x, y):
-        i = (y * self.width + x) * 3
-        d = self.data
-        return (d[i] << 16) | (d[i + 1] << 8) | d[i + 2]
-
-    def row(self, x, y, n):
-        """The bytes of n pixels from (x, y) rightwards."""
-        i = (y * self.width + x) * 3
-        return self.data[i:i + 3 * n]
-
-
 def hexc(c):
     return "#%06X" % c
+
+
+# The scale is the test's to set, and the platform is X.
+QT_SETTINGS = ("QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
+               "QT_ENABLE_HIGHDPI_SCALING")
 
 
 class Session:
@@ -101,21 +69,16 @@ class Session:
         self.screen = screen
         self.scale = scale or 1
         self.log = log
-        self.procs = []  # (name, Popen), stopped in reverse order
+        self.desktop = None
         self.app_proc = None
-        self.env = dict(os.environ)
-        for k in ("QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
-                  "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING"):
-            self.env.pop(k, None)
 
     # ----- processes -------------------------------------------------------
 
     def __enter__(self):
         try:
-            self._start_x()
-            self._start_bus()
-            if self.wm:
-                self._start_wm()
+            self.desktop = kit.Desktop(size=self.screen, wm=self.wm, accessibility=True, publish=True).start()
+            self.env = {k: v for k, v in self.desktop.env.items() if k not in QT_SETTINGS}
+            self.x = self.desktop.x
             self._start_program()
         except BaseException:
             self.stop()
@@ -126,60 +89,12 @@ class Session:
         self.stop()
         return False
 
-    def _spawn(self, name, argv, **kw):
-        p = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL, **kw)
-        self.procs.append((name, p))
-        return p
-
-    def _start_x(self):
-        r, w = os.pipe()
-        try:
-            self._spawn("Xvfb", ["Xvfb", "-displayfd", str(w), "-screen", "0",
-                                 "%dx%dx24" % self.screen, "-nolisten", "tcp", "-noreset"],
-                        pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            os.close(w)
-            w = None
-            # Xvfb writes the number, then a newline: read both, or it fails.
-            got = b""
-            deadline = time.monotonic() + 15.0
-            while not got.endswith(b"\n"):
-                ready, _, _ = select.select([r], [], [], max(0.0, deadline - time.monotonic()))
-                chunk = os.read(r, 64) if ready else b""
-                if not chunk:
-                    raise Failure("Xvfb did not report its display within 15 s")
-                got += chunk
-            number = got.decode().strip()
-            if not number.isdigit():
-                raise Failure("Xvfb did not start (display %r)" % number)
-        finally:
-            os.close(r)
-            if w is not None:
-                os.close(w)
-        self.env["DISPLAY"] = ":" + number
-        os.environ["DISPLAY"] = self.env["DISPLAY"]
-
-    def _start_bus(self):
-        self._spawn("at-spi-bus-launcher",
-                    ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately", "--a11y=1"],
-                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-        def owned():
-            out = subprocess.run(
-                ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-                 "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"],
-                env=self.env, capture_output=True, text=True).stdout
-            return "boolean true" in out
-
-        wait_until("the accessibility bus to be up", owned, timeout=10)
-
     def _start_program(self):
         env = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
         if self.scale != 1:
             env["QT_SCALE_FACTOR"] = str(self.scale)
         self.app_err = tempfile.TemporaryFile()  # read on failure; a pipe could fill and block it
-        self.app_proc = subprocess.Popen([self.program], env=env, stdin=subprocess.DEVNULL,
-                                         stdout=subprocess.DEVNULL, stderr=self.app_err)
-        self.procs.append(("program", self.app_proc))
+        self.app_proc = self.desktop.procs.spawn("program", [self.program], env, stderr=self.app_err)
         import gi  # Debian's python3-pyatspi brings it; read after the bus exists
         gi.require_version("Atspi", "2.0")
         from gi.repository import Atspi
@@ -216,24 +131,10 @@ class Session:
             raise Failure("the accessible window is at %s, the X window's client area at %s"
                           % (self.extents(self.frame), self.client))
 
-    # ----- a window manager ------------------------------------------------
-
-    def _start_wm(self):
-        """openbox with a configuration of its own (theme, title buttons, the
-        close button's click), not the user's; it manages the screen before
-        the program maps its window."""
-        rc = os.path.join(os.path.dirname(os.path.abspath(__file__)), "openbox-rc.xml")
-        self._spawn("openbox", ["openbox", "--sm-disable", "--config-file", rc],
-                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-        def managing():
-            return "window id #" in self._xprop("-root", "_NET_SUPPORTING_WM_CHECK")
-
-        wait_until("openbox to manage the screen", managing, timeout=10)
+    # ----- the window manager's part ---------------------------------------
 
     def _xprop(self, *args):
-        return subprocess.run(["xprop", *args], env=self.env, capture_output=True, text=True,
-                              timeout=10).stdout
+        return self.x.xprop(*args)
 
     def read_frame_extents(self):
         """The decorations' widths (left, right, top, bottom), None before the
@@ -258,9 +159,10 @@ class Session:
     def focused_window(self):
         """The X input focus and the window manager's active window (None
         where there is none yet)."""
-        r = subprocess.run(["xdotool", "getwindowfocus"], env=self.env, capture_output=True, text=True,
-                           timeout=10)
-        focus = r.stdout.strip() if r.returncode == 0 else None
+        try:
+            focus = self.x.xdotool("getwindowfocus").strip()
+        except Failure:
+            focus = None
         m = re.search(r"window id # (0x[0-9a-f]+)", self._xprop("-root", "_NET_ACTIVE_WINDOW"))
         return focus, str(int(m.group(1), 16)) if m else None
 
@@ -304,7 +206,7 @@ class Session:
 
     def close_box(self):
         """Where openbox draws the close button: the title bar's right end
-        (the theme and the buttons' order are set in openbox-rc.xml)."""
+        (the theme and the buttons' order are set in tests/kit/openbox-rc.xml)."""
         x, y, w, h = self.outer_frame()
         return x + w - 11, y + self.frame_extents[2] // 2
 
@@ -316,20 +218,13 @@ class Session:
         return None
 
     def _x_window(self):
-        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.app_proc.pid)],
-                             env=self.env, capture_output=True, text=True).stdout.split()
+        out = self.x.windows("--pid", self.app_proc.pid)
         return out[0] if out else None
 
     def stop(self):
-        for name, p in reversed(self.procs):
-            if p.poll() is None:
-                p.send_signal(signal.SIGTERM)
-                try:
-                    p.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    p.kill()
-                    p.wait(timeout=5)
-        self.procs = []
+        if self.desktop is not None:
+            self.desktop.stop()
+            self.desktop = None
 
     def program_status(self, timeout=5.0):
         """Waits for the program to end by itself; returns its exit status."""
@@ -341,33 +236,24 @@ class Session:
     # ----- input -----------------------------------------------------------
 
     def xdotool(self, *args):
-        r = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True, timeout=30)
-        if r.returncode != 0:
-            raise Failure("xdotool %s failed: %s" % (" ".join(args), r.stderr.strip()))
-        return r.stdout
+        return self.x.xdotool(*args)
 
     def click_at(self, x, y):
-        self.xdotool("mousemove", str(x), str(y), "click", "1")
+        self.x.click(x, y)
 
     def type_text(self, text):
-        self.xdotool("type", "--delay", "12", "--", text)
+        self.x.type(text)
 
     def key(self, *keys):
-        self.xdotool("key", "--delay", "12", *keys)
+        self.x.key(*keys)
 
     # ----- screenshots -----------------------------------------------------
 
     def screenshot(self):
-        w, h = self.screen
-        data = subprocess.run(["import", "-silent", "-window", "root", "-depth", "8", "rgb:-"],
-                              env=self.env, capture_output=True, check=True, timeout=30).stdout
-        if len(data) != w * h * 3:
-            raise Failure("screenshot of %d bytes, not %dx%d" % (len(data), w, h))
-        return Screenshot(w, h, data)
+        return self.x.screenshot(*self.screen)
 
     def save_screenshot(self, path):
-        subprocess.run(["import", "-silent", "-window", "root", path], env=self.env, check=False,
-                       timeout=30)
+        self.x.save_screenshot(path)
 
     # ----- the accessibility tree -----------------------------------------
 
@@ -431,7 +317,3 @@ class Session:
             if acc.get_role() == self.at.Role.MENU_ITEM and acc.get_name() == caption and self.showing(acc):
                 return acc
         raise Failure("no menu item %r in the menu bar" % caption)
-
-
-def tool_missing(tools):
-    return [t for t in tools if shutil.which(t) is None]

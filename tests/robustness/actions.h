@@ -2,7 +2,7 @@
 // What a user can do to the drill window, as data, and a generator of such
 // actions from a stream of bytes. The random-session checks
 // (tests/robustness/session.h) play them on the window and judge it after
-// each; the comparison of the views (tests/surfaces/) plays the same actions
+// each; the comparison of the views (tests/views/) plays the same actions
 // on the window, the Qt program and the web page and compares what each shows.
 //
 // Each action is drawn from the stream: a click on any control (visible or

@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-namespace surfaces {
+namespace views {
 
 enum class Button { Left, Middle, Right };
 
@@ -76,4 +76,4 @@ std::vector<RealAction> nextRealActions(robustness::Bytes& in, sottrazione& w);
 // each tick), `input` is called, as a view speaks after each.
 void playOnWindow(sottrazione& w, const RealAction& a, std::string& clipboard, const std::function<void()>& input);
 
-} // namespace surfaces
+} // namespace views

@@ -1,4 +1,4 @@
-#include "tests/surfaces/real_actions.h"
+#include "tests/views/real_actions.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include <iterator>
 #include <utility>
 
-namespace surfaces {
+namespace views {
 
 namespace {
 
@@ -490,4 +490,4 @@ void playOnWindow(sottrazione& w, const RealAction& a, std::string& clipboard, c
         input();
 }
 
-} // namespace surfaces
+} // namespace views

@@ -2,8 +2,8 @@
 // bytes made into actions a person can make (real_actions.h), each played on
 // the window built natively, with what the window shows after it:
 //
-//   surface_sessions FIRST_SEED SESSIONS ACTIONS
-//   surface_sessions --replay < FILE     (one session a line: its actions joined by " | ";
+//   views_sessions FIRST_SEED SESSIONS ACTIONS
+//   views_sessions --replay < FILE     (one session a line: its actions joined by " | ";
 //                                         a line starting with # is a comment)
 //
 // writes, for each session,
@@ -13,7 +13,7 @@
 // A session ends after ACTIONS actions, or when the window is unloaded (its
 // last state is then "(unloaded)"). The drivers of the views (compare.py)
 // play the same lines and compare what they read back.
-#include "tests/surfaces/real_actions.h"
+#include "tests/views/real_actions.h"
 #include "window/environment.h"
 #include "window/narration.h"
 
@@ -40,14 +40,14 @@ void play(const std::string& title, Next&& next)
     w.show();
     std::cout << "session " << title << "\nstart\n" << stateText(w, narration, "") << "--\n";
     std::string clipboard;
-    for (std::vector<surfaces::RealAction> actions; next(w, actions);) {
-        for (const surfaces::RealAction& a : actions) {
+    for (std::vector<views::RealAction> actions; next(w, actions);) {
+        for (const views::RealAction& a : actions) {
             std::string spoken; // every line said after each input of the action
-            surfaces::playOnWindow(w, a, clipboard, [&] {
+            views::playOnWindow(w, a, clipboard, [&] {
                 if (const std::string said = narration.said(); !said.empty())
                     spoken += (spoken.empty() ? "" : ". ") + said;
             });
-            std::cout << "action " << surfaces::line(a) << '\n';
+            std::cout << "action " << views::line(a) << '\n';
             if (w.unloaded()) {
                 std::cout << "(unloaded)\n--\n";
                 return;
@@ -65,10 +65,10 @@ void session(std::uint64_t seed, unsigned actions)
         b = static_cast<std::uint8_t>(random());
     robustness::Bytes in(bytes.data(), bytes.size());
     unsigned played = 0;
-    play(std::to_string(seed), [&](sottrazione& w, std::vector<surfaces::RealAction>& next) {
+    play(std::to_string(seed), [&](sottrazione& w, std::vector<views::RealAction>& next) {
         if (played >= actions || in.done())
             return false;
-        next = surfaces::nextRealActions(in, w);
+        next = views::nextRealActions(in, w);
         played += static_cast<unsigned>(next.size());
         return true;
     });
@@ -91,12 +91,12 @@ int replay()
         }
         std::size_t i = 0;
         bool bad = false;
-        play("line" + std::to_string(n), [&](sottrazione& w, std::vector<surfaces::RealAction>& next) {
+        play("line" + std::to_string(n), [&](sottrazione& w, std::vector<views::RealAction>& next) {
             next.assign(1, {});
             if (i == steps.size())
                 return false;
-            if (!surfaces::parse(w, steps[i], next[0])) {
-                std::fprintf(stderr, "surface_sessions: line %d: no action %s\n", n, steps[i].c_str());
+            if (!views::parse(w, steps[i], next[0])) {
+                std::fprintf(stderr, "views_sessions: line %d: no action %s\n", n, steps[i].c_str());
                 bad = true;
                 return false;
             }
@@ -116,7 +116,7 @@ int main(int argc, char** argv)
     if (argc == 2 && std::string(argv[1]) == "--replay")
         return replay();
     if (argc != 4) {
-        std::fprintf(stderr, "usage: surface_sessions FIRST_SEED SESSIONS ACTIONS\n");
+        std::fprintf(stderr, "usage: views_sessions FIRST_SEED SESSIONS ACTIONS\n");
         return 2;
     }
     const std::uint64_t first = std::strtoull(argv[1], nullptr, 10);

@@ -1,10 +1,10 @@
 #!/usr/bin/python3
 """The same sessions of real input on every view of the drill, compared.
 
-  compare.py --sessions surface_sessions [--qt sottrazione] [--site build-web/site [--page-on-x]]
+  compare.py --sessions views_sessions [--qt sottrazione] [--site build-web/site [--page-on-x]]
              [--replay replays.txt] [--first-seed S] [--count N] [--actions A] [--report FILE]
 
-The sessions come from surface_sessions (sessions.cpp): the random ones of N
+The sessions come from views_sessions (sessions.cpp): the random ones of N
 seeds from S, A actions each, and those written out in a file (--replay);
 each action as a line, with what the window built natively shows after it. Each view given plays the
 same lines with its platform's real input and is read back after every action:
@@ -722,13 +722,13 @@ def run(view, sessions, report):
 
 def main():
     p = argparse.ArgumentParser()
-    p.add_argument("--sessions", required=True, help="the surface_sessions program")
+    p.add_argument("--sessions", required=True, help="the views_sessions program")
     p.add_argument("--qt", help="the Qt program")
     p.add_argument("--site", help="the web page's site folder")
     p.add_argument("--page-on-x", action="store_true",
                    help="the page also in Chromium on Xvfb, with X input (slower)")
     p.add_argument("--drag-source", help="the drag_source program (a text dragged onto the views on X); "
-                                         "by default beside the surface_sessions program")
+                                         "by default beside the views_sessions program")
     p.add_argument("--first-seed", type=int, default=1)
     p.add_argument("--count", type=int, default=5)
     p.add_argument("--actions", type=int, default=60)
