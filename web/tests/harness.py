@@ -1,7 +1,9 @@
-"""What the browser tests stand on: the site served from 127.0.0.1, Debian's
-Chromium headless driven through chromedriver and Selenium with real input
-events, the page's controls read back from the DOM, and the same window built
-natively as the desktop's side of every comparison."""
+"""What the browser tests stand on: the site served from 127.0.0.1, three
+browser engines driven with real input events -- Debian's Chromium headless
+through chromedriver and Selenium, WebKit through WebKitWebDriver, Firefox
+headless over WebDriver BiDi through puppeteer-core (tests/kit/bridge.py) --,
+the page's controls read back from the DOM, and the same window built natively
+as the desktop's side of every comparison."""
 import argparse
 import concurrent.futures
 import functools
@@ -28,6 +30,9 @@ MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 XVFB = "/usr/bin/Xvfb"
 XDOTOOL = "/usr/bin/xdotool"
 XCLIP = "/usr/bin/xclip"
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests"))
+from kit import bridge  # noqa: E402
 
 try:
     from selenium import webdriver
@@ -107,7 +112,14 @@ def quit_chromium(driver):
 
 
 def engine(driver):
+    if isinstance(driver, bridge.Firefox):
+        return "firefox"
     return "webkit" if isinstance(driver, webdriver.WebKitGTK) else "chromium"
+
+
+def firefox():
+    """A fresh Firefox, headless, with a profile of its own (tests/kit/bridge.py)."""
+    return bridge.Firefox(1024, 768)
 
 
 def webkit_missing():
@@ -158,6 +170,9 @@ def webkit():
 def quit_browser(driver):
     if engine(driver) == "chromium":
         quit_chromium(driver)
+        return
+    if engine(driver) == "firefox":
+        driver.quit()
         return
     own_clipboard(driver, None)
     driver.quit()
@@ -295,8 +310,18 @@ class Page:
         """A press and release at the middle of the control's element, in the page's coordinates
         (WebKit's driver refuses element clicks it finds not interactable)."""
         x, y = self.centre(self.element(name))
+        self.press_at(x, y)
+
+    def press_at(self, x, y, button=0, count=1):
+        """Presses of a button at a point of the viewport (count: a double or triple click)."""
+        if engine(self.driver) == "firefox":
+            self.driver.perform(("mouse", [{"type": "pointerMove", "x": int(x), "y": int(y)}] +
+                                 [{"type": t, "button": button} for _ in range(count) for t in ("pointerDown", "pointerUp")]))
+            return
         action = ActionBuilder(self.driver)
-        action.pointer_action.move_to_location(x, y).click()
+        action.pointer_action.move_to_location(x, y)
+        for _ in range(count):
+            action.pointer_action.pointer_down(button).pointer_up(button)
         action.perform()
 
     def centre(self, element):
@@ -305,15 +330,23 @@ class Page:
             element)
 
     def keys(self, *keys):
+        if engine(self.driver) == "firefox":  # WebDriver's key values are Selenium's Keys
+            self.driver.perform(("key", [{"type": t, "value": ch} for k in keys for ch in k for t in ("keyDown", "keyUp")]))
+            return
         ActionChains(self.driver).send_keys(*keys).perform()
 
     def chord(self, modifier, key):
+        if engine(self.driver) == "firefox":
+            self.driver.perform(("key", [{"type": "keyDown", "value": modifier}, {"type": "keyDown", "value": key},
+                                         {"type": "keyUp", "value": key}, {"type": "keyUp", "value": modifier}]))
+            return
         ActionChains(self.driver).key_down(modifier).send_keys(key).key_up(modifier).perform()
 
     def commit(self, text):
-        """Text committed by an input method, as a composition that ends. WebKit's driver has
-        no input method: there the text comes as typed text (the page takes both as a commit)."""
-        if engine(self.driver) == "webkit":
+        """Text committed by an input method, as a composition that ends. WebKit's driver and
+        WebDriver BiDi (Firefox) have no input method: there the text comes as typed text
+        (the page takes both as a commit)."""
+        if engine(self.driver) in ("webkit", "firefox"):
             self.keys(text)
             return
         self.driver.execute_cdp_cmd("Input.imeSetComposition", {"text": text, "selectionStart": len(text), "selectionEnd": len(text)})
@@ -326,9 +359,10 @@ class Page:
             self.chord(Keys.CONTROL, "v")
             return
         self.grant_clipboard()
-        self.driver.execute_async_script(
+        done = self.driver.execute_async_script(
             "const done = arguments[1]; navigator.clipboard.writeText(arguments[0]).then(() => done(true), (e) => done(String(e)))",
             text)
+        assert done is True, f"the clipboard did not take the text: {done}"
         self.chord(Keys.CONTROL, "v")
 
     def clipboard(self):
@@ -339,6 +373,9 @@ class Page:
             "const done = arguments[0]; navigator.clipboard.readText().then(done, (e) => done('error: ' + e))")
 
     def grant_clipboard(self):
+        """Chromium's clipboard for the test's scripts (Firefox's profile allows it: tests/kit/bridge.py)."""
+        if engine(self.driver) == "firefox":
+            return
         self.driver.execute_cdp_cmd("Browser.grantPermissions", {
             "origin": self.origin, "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
 
@@ -399,6 +436,8 @@ class Page:
     def errors(self):
         if engine(self.driver) == "webkit":
             return self.driver.execute_script("return window.pageErrors")
+        if engine(self.driver) == "firefox":
+            return self.driver.page_errors()
         return [e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
 
 
@@ -448,7 +487,7 @@ def arguments():
     parser.add_argument("--site", required=True)
     parser.add_argument("--source", required=True)
     parser.add_argument("--work", required=True)
-    parser.add_argument("--engine", choices=("chromium", "webkit"), default="chromium")
+    parser.add_argument("--engine", choices=("chromium", "webkit", "firefox"), default="chromium")
     args, arguments.rest = parser.parse_known_args()
     os.makedirs(args.work, exist_ok=True)
     return args
