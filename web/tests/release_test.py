@@ -292,15 +292,17 @@ class Releases(unittest.TestCase):
     def test_next_release_reaches_installed_page_whole_and_runs_offline(self):
         self.install("A")
         self.host.put(self.releases["B"].folder)
-        loads = []
+        loads, waited = [], []
         for _ in range(3):
             _, seen = self.load()
             loads.append(seen)
             if seen == "B":
                 break
             # nothing asked of the page: the load itself brings the next release
+            start = time.monotonic()
             harness.wait(lambda: self.releases["B"].cache in self.kept(), timeout=30, what="release B to be installed")
-        print(f"loads after B was put in place ran: {loads}")
+            waited.append(round(time.monotonic() - start, 1))
+        print(f"loads after B was put in place ran: {loads}; waited {waited} s for B to install after the loads that ran A")
         self.assertEqual(loads[-1], "B", loads)
         self.assertLessEqual(len(loads), 2, f"B arrives by the second load: {loads}")
         self.assertTrue(set(loads) <= {"A", "B"}, loads)
