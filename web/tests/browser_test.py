@@ -442,10 +442,11 @@ def read_png_size(path):
 
 class BrowserAlone(unittest.TestCase):
     """Scenarios that need a browser or a server of their own."""
+    start_browser = staticmethod(harness.chromium)
 
     def test_page_without_webassembly_says_so_in_four_languages(self):
         site = harness.Site(ARGS.site)
-        driver = harness.chromium(without_webassembly=True)
+        driver = self.start_browser(without_webassembly=True)
         try:
             driver.get(site.url)
             notice = driver.find_element("id", "unsupported")
@@ -454,12 +455,12 @@ class BrowserAlone(unittest.TestCase):
             self.assertIn("WebAssembly", notice.text)
             self.assertFalse(driver.find_element("id", "client").is_displayed())
         finally:
-            harness.quit_chromium(driver)
+            harness.quit_browser(driver)
             site.stop()
 
     def test_works_with_no_network_once_loaded(self):
         site = harness.Site(ARGS.site)
-        driver = harness.chromium()
+        driver = self.start_browser()
         try:
             harness.Page(driver, site.url)
             harness.wait(lambda: driver.execute_script(
@@ -472,7 +473,12 @@ class BrowserAlone(unittest.TestCase):
             page.click("CmdEnglish")
             self.assertEqual(page.caption("controlla"), "Check")
         finally:
-            harness.quit_chromium(driver)
+            harness.quit_browser(driver)
+
+
+class FirefoxAlone(BrowserAlone):
+    """The same in Firefox (WebAssembly turned off by its preference)."""
+    start_browser = staticmethod(harness.firefox)
 
 
 if __name__ == "__main__":
@@ -489,7 +495,7 @@ if __name__ == "__main__":
             os.environ["SOTTRAZIONE_OWN_BUS"] = "1"
             os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable] + sys.argv)
         atexit.register(harness.Display().stop)
-        del Browser, BrowserAlone, Firefox  # only WebKit's tests are collected
+        del Browser, BrowserAlone, Firefox, FirefoxAlone  # only WebKit's tests are collected
     elif ARGS.engine == "firefox":
         missing = harness.bridge.firefox_missing()
         if missing:
@@ -497,5 +503,5 @@ if __name__ == "__main__":
             sys.exit(77)
         del Browser, BrowserAlone, WebKit  # only Firefox's tests are collected
     else:
-        del WebKit, Firefox
+        del WebKit, Firefox, FirefoxAlone
     harness.run_tests()

@@ -117,9 +117,10 @@ def engine(driver):
     return "webkit" if isinstance(driver, webdriver.WebKitGTK) else "chromium"
 
 
-def firefox():
-    """A fresh Firefox, headless, with a profile of its own (tests/kit/bridge.py)."""
-    return bridge.Firefox(1024, 768)
+def firefox(without_webassembly=False):
+    """A fresh Firefox, headless, with a profile of its own (tests/kit/bridge.py); optionally
+    one whose pages have no WebAssembly, as some locked-down browsers do."""
+    return bridge.Firefox(1024, 768, prefs={"javascript.options.wasm": False} if without_webassembly else None)
 
 
 def webkit_missing():
