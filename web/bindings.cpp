@@ -231,11 +231,17 @@ public:
     {
         return static_cast<int>(core_->press(at(i), count, static_cast<forms::MouseButton>(button), caretUnits));
     }
-    int key(int k, bool shift, bool ctrl, bool alt, int letter)
+    int key(int k, bool shift, bool ctrl, bool alt, bool altGr, int letter, int character)
     {
-        if (k < 0 || k > static_cast<int>(forms::Key::Letter))
+        if (k < 0 || k > static_cast<int>(forms::Key::F2))
             return 0;
-        return static_cast<int>(core_->key(static_cast<forms::Key>(k), {shift, ctrl, alt}, static_cast<char32_t>(letter)));
+        forms::Modifiers m;
+        m.shift = shift;
+        m.ctrl = ctrl;
+        m.alt = alt;
+        m.altGr = altGr;
+        return static_cast<int>(core_->key(static_cast<forms::Key>(k), m, static_cast<char32_t>(letter),
+                                           static_cast<char32_t>(character)));
     }
     // The pointer dragged with the left button held, over UTF-16 position
     // `units` of the box the drag selects in (dragged(): its index, or -1);
@@ -247,13 +253,13 @@ public:
     bool takesDrop(int i) const { return core_->takesDrop(at(i)); }
     bool drop(int i, const std::u16string& text) { return core_->drop(at(i), forms::utf16ToUtf8(text)); }
     // What the edit menu of box i offers, { cut, copy, paste }, and its
-    // words, { cutWord, copyWord, pasteWord }, with the clipboard holding
-    // text or not.
-    val editMenu(int i, bool clipboardHasText) const
+    // words, { cutWord, copyWord, pasteWord }, for a clipboard the page has
+    // not read (it reads it when Paste is chosen).
+    val editMenu(int i) const
     {
         val o = val::object();
         if (const auto* box = forms::as<forms::TextBox>(&at(i))) {
-            const forms::EditMenu m = core_->editMenu(*box, clipboardHasText ? forms::Clipboard::Text : forms::Clipboard::Empty);
+            const forms::EditMenu m = core_->editMenu(*box, forms::Clipboard::Unknown);
             o.set("cut", m.cut);
             o.set("copy", m.copy);
             o.set("paste", m.paste);
@@ -264,21 +270,11 @@ public:
         }
         return o;
     }
-    // The caret (and, extending, the selection) at a UTF-16 position of the focused box.
-    void moveCaretUnits(int units, bool extend)
-    {
-        if (const forms::TextBox* box = focusedBox())
-            core_->moveCaret(box->fromUtf16(units), extend);
-    }
     void focusFromOutside(int i) { core_->focusFromOutside(at(i)); }
     void tick() { core_->tick(); }
 
 private:
     forms::Control& at(int i) const { return *core_->controls().at(static_cast<std::size_t>(i)); }
-    const forms::TextBox* focusedBox() const
-    {
-        return forms::as<forms::TextBox>(core_->focus());
-    }
 
     std::unique_ptr<sottrazione> core_;
     std::unique_ptr<Narration> narration_;
@@ -286,9 +282,37 @@ private:
 
 } // namespace
 
+// The keys that ask for the clipboard (forms::clipboardKey), as
+// [key, shift, ctrl, alt, altGr, letter] (key: forms::Key; letter: a-z or 0),
+// for the page to let them through before the window has loaded. The build
+// writes them into the page (tools/prerender.js).
+val clipboardKeys()
+{
+    val list = val::array();
+    for (int k = 0; k <= static_cast<int>(forms::Key::F2); ++k) {
+        const auto key = static_cast<forms::Key>(k);
+        for (int bits = 0; bits < 16; ++bits)
+            for (char32_t letter = key == forms::Key::Letter ? U'a' : 0; letter <= (key == forms::Key::Letter ? U'z' : 0); ++letter) {
+                forms::Modifiers m;
+                m.shift = bits & 1;
+                m.ctrl = bits & 2;
+                m.alt = bits & 4;
+                m.altGr = bits & 8;
+                if (forms::clipboardKey(key, m, letter) == forms::Request::None)
+                    continue;
+                val chord = val::array();
+                for (const int v : {k, int(m.shift), int(m.ctrl), int(m.alt), int(m.altGr), static_cast<int>(letter)})
+                    chord.call<void>("push", v);
+                list.call<void>("push", chord);
+            }
+    }
+    return list;
+}
+
 EMSCRIPTEN_BINDINGS(sottrazione_web)
 {
     emscripten::function("pixelArt", &pixelArt);
+    emscripten::function("clipboardKeys", &clipboardKeys);
     emscripten::class_<WebWindow>("WebWindow")
         .constructor<int, int>()
         .function("count", &WebWindow::count)
@@ -320,7 +344,6 @@ EMSCRIPTEN_BINDINGS(sottrazione_web)
         .function("dragged", &WebWindow::dragged)
         .function("takesDrop", &WebWindow::takesDrop)
         .function("drop", &WebWindow::drop)
-        .function("moveCaretUnits", &WebWindow::moveCaretUnits)
         .function("focusFromOutside", &WebWindow::focusFromOutside)
         .function("tick", &WebWindow::tick);
 }

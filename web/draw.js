@@ -49,9 +49,8 @@ function drawWindow(doc, core, client, menubar) {
         el.setAttribute("spellcheck", "false");
         el.setAttribute("autocapitalize", "off");
         el.setAttribute("autocorrect", "off");
-        // The window's boxes take numbers (their key filter judges every
-        // character): a touch device offers its number pad.
-        el.setAttribute("inputmode", "numeric");
+        // A box that takes numbers (its row says so): a touch device offers its number pad.
+        if (r.numeric) el.setAttribute("inputmode", "numeric");
         break;
       case "OptionButton":
         el = doc.createElement("div");
@@ -94,6 +93,7 @@ function drawWindow(doc, core, client, menubar) {
     s.fontWeight = r.bold ? "700" : "400";
     s.fontStyle = r.italic ? "italic" : "normal";
     if (r.underline) s.textDecoration = "underline";
+    if (r.kind === "TextBox") s.textAlign = r.rightAligned ? "right" : "left";
     if (r.kind !== "Label" && r.kind !== "Frame") el.setAttribute("tabindex", "-1"); // Tab is the window's
     // Stacking: within a container the first row on top, and every label
     // beneath every windowed control.
@@ -124,8 +124,8 @@ function drawWindow(doc, core, client, menubar) {
     for (const r of rows) {
       if (r.label >= 0 && elements[r.index] && elements[r.label])
         elements[r.index].setAttribute("aria-labelledby", elements[r.label].id);
-      if (r.role === "radiogroup") {
-        elements[r.index].setAttribute("role", "radiogroup");
+      if (r.kind === "Frame") { // a group, or a group of options, named by its caption: the window's role
+        elements[r.index].setAttribute("role", r.role);
         elements[r.index].setAttribute("aria-labelledby", "caption-" + r.index);
       }
     }

@@ -93,12 +93,34 @@ window.sottrazioneEarly = (function () {
   const PRESSABLE = "button, input, .option, [role=menuitem]";
   const mods = (e) => ({ shiftKey: e.shiftKey, ctrlKey: e.ctrlKey, altKey: e.altKey, metaKey: e.metaKey });
 
+  // ---- A key in the window's vocabulary (forms::Key, forms::Modifiers) --------
+  // The window's keys by the browser's names for them. Any other key with
+  // Control (or Command), Alt or AltGr held is the window's Letter key, with
+  // the key's own letter whatever the keyboard's layout (another key: its
+  // character) and the character it types. Anything else (a character typed,
+  // a modifier alone) is no key of the window's: null.
+  const KEYS = new Map([["Tab", 0], ["ArrowLeft", 1], ["ArrowRight", 2], ["Home", 3], ["End", 4], ["Backspace", 5],
+                        ["Delete", 6], ["Insert", 7], ["Enter", 8], ["Escape", 9], ["ContextMenu", 10], ["F10", 11],
+                        ["F2", 13]]);
+  const LETTER = 12;
+  function chord(e) {
+    const c = { shift: e.shiftKey, ctrl: e.ctrlKey || e.metaKey, alt: e.altKey, altGr: e.getModifierState("AltGraph"),
+                key: LETTER, letter: 0, character: 0 };
+    if (KEYS.has(e.key)) return Object.assign(c, { key: KEYS.get(e.key) });
+    if (!c.ctrl && !c.alt && !c.altGr) return null;
+    c.character = [...e.key].length === 1 ? e.key.codePointAt(0) : 0;
+    c.letter = /^Key[A-Z]$/.test(e.code) ? e.code.charCodeAt(3) + 32 : c.character;
+    return c;
+  }
+
   // The page takes every key from the browser but its own full screen and the
   // clipboard's keys, whose copy, cut or paste events follow (and are kept).
+  // Which keys those are is the window's rule (forms::clipboardKey): the
+  // build writes its list here, as [key, shift, ctrl, alt, altGr, letter].
+  const CLIPBOARD_KEYS = new Set(/* clipboard keys */[].map((k) => k.join()));
   function clipboardKey(e) {
-    const ctrl = e.ctrlKey || e.metaKey;
-    return (ctrl && !e.altKey && ["KeyC", "KeyX", "KeyV", "Insert"].includes(e.code)) ||
-           (e.shiftKey && !ctrl && !e.altKey && (e.key === "Insert" || e.key === "Delete"));
+    const c = chord(e);
+    return c !== null && CLIPBOARD_KEYS.has([c.key, +c.shift, +c.ctrl, +c.alt, +c.altGr, c.letter].join());
   }
 
   function keep(e) {
@@ -206,6 +228,8 @@ window.sottrazioneEarly = (function () {
 
   return {
     release,
+    chord,
+    clipboardKey,
     get fullScreen() { return fullScreen; },
   };
 })();

@@ -8,11 +8,8 @@
 // bindings.cpp.
 "use strict";
 (function () {
-  // The window's keys (forms::Key), and what it asks of the page (forms::Request).
-  const KEYS = { Tab: 0, ArrowLeft: 1, ArrowRight: 2, Home: 3, End: 4, Backspace: 5, Delete: 6, Insert: 7,
-                 Enter: 8, Escape: 9, ContextMenu: 10, F10: 11 };
-  const LETTER = 12;
-  const REQUEST = { none: 0, copy: 1, cut: 2, paste: 3, editMenu: 4 };
+  // What the window asks of the page (forms::Request); its keys are read by early.chord().
+  const REQUEST = { none: 0, copy: 1, cut: 2, paste: 3, editMenu: 4, clock: 5 };
   const BUTTON = { left: 0, middle: 1, right: 2 };
 
   const platform = window.sottrazionePlatform;
@@ -43,6 +40,8 @@
   let clockHeld = false;  // tests drive the clock through the hook
   let ended = false;
   let said = "";          // what the last input made appear, for screen readers
+  let focusShown = -1;    // the window's focus as the page last showed it
+  let pending = Promise.resolve(); // the clipboard read for the edit menu's Paste
 
   // ---- Showing the window's state ---------------------------------------------
 
@@ -69,6 +68,8 @@
       described.update(core.focus(), (i) => core.description(i));
       platform.showLanguage(core.language());
       const f = core.focus();
+      if (f !== focusShown) platform.closeMenu(); // an edit menu goes with the focus
+      focusShown = f;
       const el = f >= 0 ? elements[f] : null;
       if (el && document.activeElement !== el) el.focus({ preventScroll: true });
       else if (!el && client.contains(document.activeElement)) document.activeElement.blur();
@@ -132,16 +133,13 @@
     }
   }
 
-  // A box: the press places the caret where it lands across the text, and a
-  // drag with the button held selects as far as the pointer goes, as the
-  // window decides; the browser places no caret and drags no text of its own.
-  let pressedBox = -1;
+  // A box: the press goes to the window with the place across the text where
+  // it lands; the browser places no caret and drags no text of its own.
   function wireBox(i, el) {
     el.addEventListener("mousedown", (e) => {
       e.preventDefault();
       if (e.button !== 0) return; // the window decides what it does; the browser gives no focus
       input(() => core.press(i, e.detail || 1, BUTTON.left, platform.caretAcross(el, e.clientX)));
-      pressedBox = core.focus() === i ? i : -1;
     });
     el.addEventListener("beforeinput", (e) => {
       const t = e.inputType;
@@ -157,7 +155,7 @@
       } else if (t === "insertLineBreak" || t === "insertParagraph") {
         input(() => core.type(13));
       }
-      // Pastes and cuts come through their own events; drops and undo do nothing.
+      // Pastes, cuts and drops come through their own events; undo does nothing.
     });
     el.addEventListener("compositionend", (e) => {
       const text = e.data || "";
@@ -167,7 +165,6 @@
         input(() => core.typeText(text));
       }, 0);
     });
-    el.addEventListener("drop", (e) => e.preventDefault());
   }
 
   // No press moves the focus by itself: the window decides what a press does
@@ -182,40 +179,51 @@
     if (i < 0 || !core.state(i).canFocus) input(() => {}); // a press the window does not take: it makes nothing appear
   }, true);
 
+  // The pointer moved with the left button held after a press: the window
+  // says which box a drag selects in, and the pointer's place across its
+  // text goes there, wherever the pointer is. A move without the button is
+  // a release the page did not see (let go outside the window).
   document.addEventListener("mousemove", (e) => {
-    if (pressedBox < 0 || !(e.buttons & 1)) return;
-    const i = pressedBox;
-    if (core.focus() === i) input(() => core.moveCaretUnits(platform.caretAcross(elements[i], e.clientX), true));
+    if (!core || ended) return;
+    const i = core.dragged();
+    if (i < 0) return;
+    if (!(e.buttons & 1)) core.release();
+    else input(() => core.drag(platform.caretAcross(elements[i], e.clientX)));
   }, true);
-  document.addEventListener("mouseup", () => { pressedBox = -1; }, true);
+  document.addEventListener("mouseup", (e) => { if (core && e.button === 0) core.release(); }, true);
+
+  // A text or a file dragged over the page: the window says whether the
+  // control under it takes it; the browser neither inserts nor opens it.
+  for (const type of ["dragenter", "dragover"])
+    document.addEventListener(type, (e) => {
+      e.preventDefault();
+      const i = core && !ended ? controlAt(e) : -1;
+      if (e.dataTransfer) e.dataTransfer.dropEffect = i >= 0 && core.takesDrop(i) ? "copy" : "none";
+    }, true);
+  document.addEventListener("drop", (e) => {
+    e.preventDefault();
+    const i = core && !ended ? controlAt(e) : -1;
+    if (i >= 0) input(() => core.drop(i, e.dataTransfer ? e.dataTransfer.getData("text/plain") : ""));
+  }, true);
 
   document.addEventListener("keydown", (e) => {
     if (!core || ended || e.isComposing || e.keyCode === 229) return;
-    const ctrl = e.ctrlKey || e.metaKey;
-    const key = e.key;
-    if (key === "F2") { // the clock, spoken on request
-      e.preventDefault();
-      platform.say(core.clock());
-      return;
-    }
+    platform.closeMenu(); // an open edit menu goes with the next key, whichever
+    const c = early.chord(e);
     let request = REQUEST.none;
-    if (key in KEYS) {
-      input(() => { request = core.key(KEYS[key], e.shiftKey, ctrl, e.altKey, 0); });
-    } else if ((ctrl || e.altKey) && !e.getModifierState("AltGraph")) {
-      // A letter by its key whatever the keyboard's layout; another key by its character.
-      const letter = /^Key[A-Z]$/.test(e.code) ? e.code.charCodeAt(3) + 32 : [...key].length === 1 ? key.codePointAt(0) : 0;
-      input(() => { request = core.key(LETTER, e.shiftKey, ctrl, e.altKey, letter); });
-    } else if (focusedKind() !== "TextBox" && [...key].length === 1) {
-      input(() => core.typeText(key)); // Space on a button; into a box, characters come as beforeinput
-    } else if (focusedKind() === "TextBox" && [...key].length === 1) {
-      return;
-    } else if (key === "F11") {
+    if (c !== null) {
+      input(() => { request = core.key(c.key, c.shift, c.ctrl, c.alt, c.altGr, c.letter, c.character); });
+    } else if ([...e.key].length === 1) {
+      if (focusedKind() === "TextBox") return; // into a box, characters come as beforeinput
+      input(() => core.typeText(e.key)); // Space on a button
+    } else if (e.key === "F11") {
       return; // the browser's own full screen
     }
     // The clipboard's keys: the browser's copy, cut and paste events follow.
     if (request === REQUEST.copy || request === REQUEST.cut || request === REQUEST.paste) return;
     e.preventDefault(); // nothing else is the browser's: no history, no reload
     if (request === REQUEST.editMenu) editMenu(core.focus(), null);
+    else if (request === REQUEST.clock) platform.say(core.clock());
   }, true);
 
   // Space and Enter act on keydown only: a button must not also press itself.
@@ -240,25 +248,29 @@
   document.addEventListener("copy", (e) => copySelection(e, false), true);
   document.addEventListener("cut", (e) => copySelection(e, true), true);
 
-  // A box's edit menu, as the window offers it, under the pointer or below the box.
-  async function editMenu(i, at) {
+  // A box's edit menu, as the window offers it and in its words, at once,
+  // under the pointer or below the box. The clipboard is read only when Paste
+  // is chosen (the browser may ask the user first); refused or empty, it
+  // pastes nothing.
+  function editMenu(i, at) {
     platform.closeMenu();
     if (i < 0 || rows[i].kind !== "TextBox") return;
-    const clip = await platform.clipboard.read();
-    const offers = core.editMenu(i, clip !== "");
-    const [cut, copy, paste] = platform.editWords();
+    const offers = core.editMenu(i);
     const box = elements[i].getBoundingClientRect();
     platform.showMenu([
-      { word: cut, enabled: offers.cut, act: () => input(() => platform.clipboard.write(core.cut())) },
-      { word: copy, enabled: offers.copy, act: () => platform.clipboard.write(core.copyFrom(i)) },
-      { word: paste, enabled: offers.paste, act: () => input(() => core.paste(clip)) },
+      { word: offers.cutWord, enabled: offers.cut, act: () => input(() => platform.clipboard.write(core.cut())) },
+      { word: offers.copyWord, enabled: offers.copy, act: () => platform.clipboard.write(core.copyFrom(i)) },
+      { word: offers.pasteWord, enabled: offers.paste,
+        act: () => { pending = platform.clipboard.read().then((text) => input(() => core.paste(text))); } },
     ], at || { x: box.left + box.width / 2, y: box.bottom });
   }
   // The right button and the middle one: the window decides (the browser's
-  // own menu and its paste of the X selection are not the window's).
+  // own menu and its paste of the X selection are not the window's). A
+  // context menu asked by a key (the Menu key, Shift+F10) is the key's, which
+  // the window has had already: one key opens one menu.
   document.addEventListener("contextmenu", (e) => {
     e.preventDefault();
-    if (!core || ended) return;
+    if (!core || ended || e.button !== 2) return;
     const i = controlAt(e);
     let request = REQUEST.none;
     if (i >= 0) input(() => { request = core.press(i, 1, BUTTON.right, -1); });
@@ -306,6 +318,7 @@
       state(name) { const i = rows.findIndex((r) => r.name === name); return i >= 0 ? core.state(i) : null; },
       focus() { const f = core.focus(); return f >= 0 ? rows[f].name : null; },
       said() { return said; },
+      settled() { return pending; }, // once a Paste chosen in an edit menu has gone to the window
     };
     early.release(true); // what the child did before now, in order
     document.documentElement.dataset.ready = "true";

@@ -76,13 +76,6 @@ window.sottrazionePlatform = (function () {
   };
 
   // ---- A box's edit menu: a pop-up of entries ----------------------------------
-  // Cut, Copy and Paste in the browser's language (the desktop's menu has Qt's
-  // words for its locale).
-  const EDIT_WORDS = {
-    it: ["Taglia", "Copia", "Incolla"], fr: ["Couper", "Copier", "Coller"],
-    es: ["Cortar", "Copiar", "Pegar"], en: ["Cut", "Copy", "Paste"],
-  };
-  const editWords = () => EDIT_WORDS[(navigator.language || "en").slice(0, 2)] || EDIT_WORDS.en;
   let openMenu = null;
   function closeMenu() {
     if (openMenu) openMenu.remove();
@@ -109,10 +102,11 @@ window.sottrazionePlatform = (function () {
     document.body.append(menu);
     openMenu = menu;
   }
-  // A press anywhere else closes it.
+  // A press anywhere else closes it, and so does the page losing the focus.
   document.addEventListener("mousedown", (e) => {
     if (openMenu && !openMenu.contains(e.target)) closeMenu();
   }, true);
+  window.addEventListener("blur", closeMenu);
 
   // ---- Timer ------------------------------------------------------------------
   let timer = 0;
@@ -130,11 +124,15 @@ window.sottrazionePlatform = (function () {
     const scale = el.offsetWidth ? r.width / el.offsetWidth : 1;
     measure.font = cs.font;
     const text = el.value;
-    // The text is set against the right edge of the box's content.
-    const right = r.right - (parseFloat(cs.paddingRight) + parseFloat(cs.borderRightWidth)) * scale;
+    // The text is set against the right edge of the box's content, or its left.
+    const right = cs.textAlign === "right";
+    const edge = right ? r.right - (parseFloat(cs.paddingRight) + parseFloat(cs.borderRightWidth)) * scale
+                       : r.left + (parseFloat(cs.paddingLeft) + parseFloat(cs.borderLeftWidth)) * scale;
     let best = 0, bestDistance = Infinity;
     for (let k = 0; k <= text.length; k++) {
-      const distance = Math.abs(right - measure.measureText(text.slice(k)).width * scale - x);
+      const at = right ? edge - measure.measureText(text.slice(k)).width * scale
+                       : edge + measure.measureText(text.slice(0, k)).width * scale;
+      const distance = Math.abs(at - x);
       if (distance < bestDistance) { best = k; bestDistance = distance; }
     }
     return best;
@@ -171,6 +169,6 @@ window.sottrazionePlatform = (function () {
     setTimeout(load, 250);
   }
 
-  return { say, describer, showLanguage, clipboard, editWords, showMenu, closeMenu, runTimer, caretAcross,
+  return { say, describer, showLanguage, clipboard, showMenu, closeMenu, runTimer, caretAcross,
            leaveFullScreen, loadModule };
 })();

@@ -459,8 +459,11 @@ class PageView:
         return r[0] + int(dx) * r[2] / r[4], r[1] + int(dy) * r[3] / r[5]
 
     def settled(self):
-        """What the page shows once its own work after an input (a commit's end, a queued sync) is done."""
-        self.driver.execute_async_script("const done = arguments[0]; setTimeout(() => requestAnimationFrame(() => done()), 0)")
+        """What the page shows once its own work after an input (a commit's end, a queued sync, the
+        clipboard read for an edit menu's Paste) is done."""
+        self.driver.execute_async_script(
+            "const done = arguments[0]; Promise.resolve(window.sottrazione && sottrazione.settled && sottrazione.settled())"
+            ".then(() => setTimeout(() => requestAnimationFrame(() => done()), 0))")
         return self.read()
 
     def start(self):
@@ -545,7 +548,7 @@ class PageView:
 
     def menu_entry(self, index):
         """The middle of entry index of the edit menu open on the page, and whether it can be chosen; or None."""
-        deadline = time.monotonic() + 2  # the page asks the clipboard first
+        deadline = time.monotonic() + 2
         while time.monotonic() < deadline:
             got = self.driver.execute_script(
                 "const m = document.querySelector('.editmenu'); if (!m) return null;"

@@ -154,6 +154,119 @@ class Browser(unittest.TestCase):
             p.step(step)
         self.assertEqual(p.clipboard(), "47")
 
+    def child_mode_typed(self, digits):
+        """A page in English, child mode, the digits typed into Text1, which has the focus."""
+        p = self.page()
+        for step in ["click CmdEnglish", "click sceltamia"] + [f"type {d}" for d in digits]:
+            p.step(step)
+        return p
+
+    EDIT_MENU = "return [...document.querySelectorAll('.editmenu')].map((m) => [...m.querySelectorAll('button')]" \
+                ".map((b) => [b.textContent, !b.disabled]))"
+
+    def test_edit_menu_shows_at_once_and_reads_the_clipboard_only_for_paste(self):
+        p = self.child_mode_typed("4")
+        d = self.driver
+        d.execute_script(
+            "window.reads = 0; const read = navigator.clipboard.readText.bind(navigator.clipboard);"
+            "navigator.clipboard.readText = () => { reads++; return read(); };")
+        p.press_at(*p.centre(p.element("Text1")), button=2)
+        # At once, in the window's words and language, Paste offered for a clipboard not read.
+        self.assertEqual(d.execute_script(self.EDIT_MENU), [[["Cut", False], ["Copy", False], ["Paste", True]]])
+        self.assertEqual(d.execute_script("return reads"), 0)
+        if harness.engine(d) != "webkit":  # (Safari shows a paste button of its own; its driver cannot press it)
+            p.grant_clipboard()
+            d.execute_async_script("navigator.clipboard.writeText('7').then(arguments[0])")
+            paste = d.execute_script("return document.querySelectorAll('.editmenu button')[2]")
+            p.press_at(*p.centre(paste))
+            harness.wait(lambda: p.state("Text1")["text"] == "47", what="the paste")
+            self.assertEqual(d.execute_script("return reads"), 1)
+            self.assertEqual(d.execute_script(self.EDIT_MENU), [])
+        self.assertEqual(p.errors(), [])
+
+    def test_one_key_opens_one_edit_menu_which_the_next_key_or_the_focus_closes(self):
+        p = self.child_mode_typed("4")
+        d = self.driver
+        d.execute_script(  # every menu the page opens, counted
+            "window.opened = 0; new MutationObserver((records) => { for (const r of records) for (const n of r.addedNodes)"
+            " if (n.classList && n.classList.contains('editmenu')) opened++; }).observe(document.body, {childList: true})")
+        p.chord(Keys.SHIFT, Keys.F10)
+        # Firefox follows the key with a context menu event of its own: it opens nothing more.
+        d.execute_script("document.activeElement.dispatchEvent(new MouseEvent('contextmenu',"
+                         " {bubbles: true, cancelable: true, button: 0}))")
+        harness.wait(lambda: d.execute_script("return opened") >= 1, what="the edit menu")
+        self.assertEqual((d.execute_script("return opened"), len(d.execute_script(self.EDIT_MENU))), (1, 1))
+        p.keys(Keys.ESCAPE)
+        self.assertEqual(d.execute_script(self.EDIT_MENU), [])
+        p.press_at(*p.centre(p.element("Text1")), button=2)
+        self.assertEqual(len(d.execute_script(self.EDIT_MENU)), 1)
+        d.execute_script("document.getElementById('c-Text2').focus()")  # the focus moved by an assistive tool
+        self.assertEqual(p.state("Text1")["text"], "4")
+        self.assertEqual(d.execute_script(self.EDIT_MENU), [])
+        self.assertEqual(p.errors(), [])
+
+    def test_keys_as_the_window_judges_them_altgr_and_the_clipboards_keys(self):
+        p = self.child_mode_typed("123")
+        d = self.driver
+        p.step("selectall")
+        key = ("const key = (init) => document.activeElement.dispatchEvent(new KeyboardEvent('keydown',"
+               " Object.assign({bubbles: true, cancelable: true}, init)));")
+        # Control with Alt takes no shortcut: no Backspace, paste, cut, copy or select-all.
+        d.execute_script(key + "for (const k of 'hvxca') key({key: k, code: 'Key' + k.toUpperCase(), ctrlKey: true, altKey: true});")
+        self.assertEqual((p.state("Text1")["text"], p.state("Text1")["anchor"], p.state("Text1")["caret"]), ("123", 0, 3))
+        # AltGr types its character: as Linux reports it, and as Windows does (with Control and Alt).
+        d.execute_script(key + "key({key: '7', code: 'Digit7', modifierAltGraph: true});"
+                         "key({key: '8', code: 'Digit8', ctrlKey: true, altKey: true, modifierAltGraph: true});")
+        self.assertEqual(p.state("Text1")["text"], "78")
+        # The keys let through for the browser's copy, cut and paste before the window has loaded.
+        got = d.execute_script(
+            "return arguments[0].map((init) => sottrazioneEarly.clipboardKey(new KeyboardEvent('keydown', init)))",
+            [{"key": "Insert", "code": "Insert", "ctrlKey": True},
+             {"key": "Insert", "code": "Insert", "ctrlKey": True, "shiftKey": True},
+             {"key": "Insert", "code": "Insert", "shiftKey": True},
+             {"key": "Delete", "code": "Delete", "shiftKey": True},
+             {"key": "c", "code": "KeyC", "ctrlKey": True},
+             {"key": "V", "code": "KeyV", "ctrlKey": True, "shiftKey": True},
+             {"key": "v", "code": "KeyV", "ctrlKey": True, "altKey": True},
+             {"key": "v", "code": "KeyV", "ctrlKey": True, "altKey": True, "modifierAltGraph": True},
+             {"key": "a", "code": "KeyA", "ctrlKey": True}])
+        self.assertEqual(got, [True, False, True, True, True, True, False, False, False])
+        self.assertEqual(p.errors(), [])
+
+    def test_a_drop_is_refused_and_a_box_without_the_focus_shows_its_caret(self):
+        p = self.child_mode_typed("12")
+        d = self.driver
+        got = d.execute_script("""
+            const el = document.getElementById('c-Text1'), r = el.getBoundingClientRect();
+            const data = new DataTransfer();
+            data.setData('text/plain', '99');
+            const at = {bubbles: true, cancelable: true, clientX: r.x + r.width / 2, clientY: r.y + r.height / 2, dataTransfer: data};
+            const over = new DragEvent('dragover', at), drop = new DragEvent('drop', at);
+            el.dispatchEvent(over);
+            el.dispatchEvent(drop);
+            return [over.defaultPrevented, over.dataTransfer.dropEffect, drop.defaultPrevented];""")
+        self.assertEqual(got, [True, "none", True])
+        self.assertEqual(p.state("Text1")["text"], "12")
+        p.step("selectall")
+        p.step("tab")
+        self.assertNotEqual(d.execute_script("return sottrazione.focus()"), "Text1")
+        st = p.state("Text1")
+        self.assertEqual((st["anchor"], st["caret"], st["shownAnchor"], st["shownCaret"]), (0, 2, 2, 2))
+        el = p.element("Text1")
+        self.assertEqual((el.get_property("selectionStart"), el.get_property("selectionEnd")), (2, 2))
+        d.execute_script("document.getElementById('c-Text1').focus()")  # back, from an assistive tool
+        self.assertEqual((el.get_property("selectionStart"), el.get_property("selectionEnd")), (0, 2))
+        self.assertEqual(p.errors(), [])
+
+    def test_roles_and_boxes_as_the_window_s_rows_say(self):
+        p = self.page()
+        d = self.driver
+        self.assertEqual([p.element(f).get_attribute("role") for f in ("Frame1", "Frame2", "Frame3")],
+                         ["radiogroup", "radiogroup", "group"])
+        for box in ("Text1", "Text2", "Text3"):
+            self.assertEqual(p.element(box).get_attribute("inputmode"), "numeric")
+            self.assertEqual(d.execute_script("return getComputedStyle(arguments[0]).textAlign", p.element(box)), "right")
+
     def test_language_from_the_panel_then_another_from_the_menu(self):
         p = self.page()
         p.click("cmdItaliano")

@@ -124,5 +124,8 @@ require(path.resolve(moduleJs))().then((Module) => {
       preloads.push(`<link rel="preload" href="${escapeAttr(m[4])}" as="font" type="font/woff2" crossorigin>\n`);
   if (preloads.length === 0) throw new Error("no font face of the page is used by its first screen");
   replace("<!-- fonts -->\n", preloads.join(""));
+  // The keys the page lets through to the browser for its copy, cut and paste
+  // events before the window has loaded (early.js): the window's own list.
+  replace("/* clipboard keys */[]", JSON.stringify(Module.clipboardKeys()));
   fs.writeFileSync(indexHtml, page);
 });
