@@ -128,6 +128,15 @@ class XDisplay:
         elif verb == "paste":
             self.select(unescaped(arg))
             self.key("ctrl+v")
+        elif verb == "altgr":
+            # The key of that keysym on the layout, with AltGr (the third level) held;
+            # the layout is the server's only for the key.
+            layout, keysym, _ = arg.split(" ", 2)
+            self.x("setxkbmap", layout)
+            try:
+                self.x("xdotool", "key", "ISO_Level3_Shift+" + keysym)
+            finally:
+                self.x("setxkbmap", "us")
         else:
             raise ValueError(f"{verb} {arg}")
 
@@ -597,6 +606,8 @@ class PageView:
         elif verb == "paste":
             self.write_clipboard(unescaped(arg))
             self.key("v", ctrl=True)
+        elif verb == "altgr":
+            raise Unplayable("AltGr, which the browser's automation cannot hold")
         else:
             raise ValueError(action)
         return self.settled()

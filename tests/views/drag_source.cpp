@@ -2,7 +2,8 @@
 // window at X, Y that starts a drag of TEXT (a copy, over the X drag and drop
 // protocol) when the left button is pressed on it. It prints "ready" once its
 // window is shown, and "done N" when the drag has ended (N: the action the
-// target took, 0 for none).
+// target took, 0 for none). A TEXT that is a file: URL is dragged as that
+// file, as a file manager drags one.
 //   drag_source X Y TEXT
 #include <QApplication>
 #include <QDrag>
@@ -10,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 #include <cstdio>
@@ -35,6 +37,8 @@ protected:
         auto* drag = new QDrag(this);
         auto* mime = new QMimeData;
         mime->setText(text_);
+        if (text_.startsWith(QStringLiteral("file://"))) // a file, as a file manager drags it
+            mime->setUrls({QUrl(text_)});
         drag->setMimeData(mime);
         const Qt::DropAction taken = drag->exec(Qt::CopyAction);
         std::printf("done %d\n", static_cast<int>(taken));

@@ -278,6 +278,7 @@ std::string line(const RealAction& a)
     case K::Drop:
         return "drop " + a.control->name() + ' ' + std::to_string(a.dx) + ' ' + std::to_string(a.dy) + ' '
                + escapedText(a.text);
+    case K::AltGr: return "altgr " + a.layout + ' ' + a.key + ' ' + escapedText(a.text);
     case K::Type: return "type " + a.key;
     case K::Commit: return "commit " + escapedText(a.text);
     case K::Paste: return "paste " + escapedText(a.text);
@@ -401,6 +402,17 @@ bool parse(const sottrazione& w, const std::string& text, RealAction& a)
         a.to = w.find(to);
         return a.control != nullptr && a.to != nullptr;
     }
+    if (verb == "altgr") {
+        char layout[16] = {}, keysym[64] = {};
+        int used = 0;
+        if (std::sscanf(arg.c_str(), "%15s %63s %n", layout, keysym, &used) != 2 || used == 0)
+            return false;
+        a.kind = K::AltGr;
+        a.layout = layout;
+        a.key = keysym;
+        a.text = unescaped(arg.substr(static_cast<std::size_t>(used)));
+        return forms::utf8Length(a.text) == 1;
+    }
     if (verb == "focus") {
         a.kind = K::Focus;
         a.control = w.find(arg);
@@ -485,6 +497,14 @@ void playOnWindow(sottrazione& w, const RealAction& a, std::string& clipboard, c
         }
         break;
     case K::Drop: w.drop(*a.control, a.text); break;
+    case K::AltGr: {
+        // The key's character, with AltGr held, as each platform reports it.
+        forms::Modifiers m;
+        m.altGr = true;
+        const char32_t c = forms::utf8Decode(a.text).at(0);
+        serve(w.key(forms::Key::Letter, m, c, c));
+        break;
+    }
     }
     if (a.kind != K::Press && a.kind != K::Tick)
         input();

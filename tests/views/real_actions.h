@@ -25,6 +25,10 @@
 //   drag NAME DX DY TO DX2 DY2                 the left button pressed on NAME, held
 //                                               while the pointer goes over to control TO
 //   drop NAME DX DY TEXT                       a text dragged from elsewhere, let go on NAME
+//   altgr LAYOUT KEYSYM C                      with the keyboard layout LAYOUT (it, fr, es...), the
+//                                               key whose keysym is KEYSYM pressed with AltGr held,
+//                                               which types C on that layout (no random session
+//                                               makes it: the pinned sessions do)
 //   focus NAME      tick N
 #include "tests/robustness/actions.h"
 #include "window/state_text.h"
@@ -38,7 +42,7 @@ namespace views {
 enum class Button { Left, Middle, Right };
 
 struct RealAction {
-    enum class Kind { Press, Key, Hold, Type, Commit, Paste, Choose, Drag, Drop, Focus, Tick };
+    enum class Kind { Press, Key, Hold, Type, Commit, Paste, Choose, Drag, Drop, AltGr, Focus, Tick };
     Kind kind = Kind::Tick;
     forms::Control* control = nullptr;
     int dx = 0, dy = 0, clickCount = 1;
@@ -47,8 +51,9 @@ struct RealAction {
     unsigned repeats = 1;         // Hold
     Button button = Button::Left;
     bool ctrl = false, alt = false, shift = false;
-    std::string key;  // Key, Hold: its name; Type: the character
-    std::string text; // Commit, Paste, Drop; Choose: the menu's entry
+    std::string key;  // Key, Hold: its name; Type: the character; AltGr: the keysym
+    std::string layout; // AltGr: the keyboard layout
+    std::string text; // Commit, Paste, Drop; Choose: the menu's entry; AltGr: the character typed
     unsigned ticks = 1;
 };
 
