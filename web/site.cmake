@@ -1,7 +1,8 @@
 # Puts the site together (step=copy): the page, the module, fonts with their
 # licences, the icons; then (step=sw) a service worker that lists every file
-# and is named after their contents, so that a new build replaces what a
-# device keeps offline.
+# with its SHA-256 and is named after their contents, so that a new build
+# replaces what a device keeps offline, whole. step=sw may be run again on a
+# site whose files have changed.
 if(step STREQUAL "copy")
 file(REMOVE_RECURSE ${site})
 file(MAKE_DIRECTORY ${site}/fonts ${site}/icons)
@@ -29,19 +30,28 @@ file(WRITE ${site}/index.html "${page}")
 return()
 endif()
 
+# Every file but the worker itself, each with its SHA-256: the worker fetches
+# them past the browser's HTTP cache and keeps a release only if all arrive
+# whole; "./" is the page as its folder's address. The release is named after
+# all of them and the worker's own code.
 file(GLOB_RECURSE files RELATIVE ${site} ${site}/*)
+list(REMOVE_ITEM files sw.js)
 list(SORT files)
-set(all "")
+file(SHA256 ${sw} all)
+string(APPEND all "\n")
 set(list "")
 foreach(f IN LISTS files)
   file(SHA256 ${site}/${f} h)
   string(APPEND all "${f} ${h}\n")
+  if(f STREQUAL "index.html")
+    set(page_hash ${h})
+  endif()
   if(NOT f MATCHES "^fonts/LICENSE")
-    string(APPEND list "  \"${f}\",\n")
+    string(APPEND list "  \"${f}\": \"${h}\",\n")
   endif()
 endforeach()
 string(SHA256 version "${all}")
 string(SUBSTRING ${version} 0 16 version)
 set(SITE_VERSION ${version})
-set(SITE_FILES "  \"./\",\n${list}")
+set(SITE_FILES "  \"./\": \"${page_hash}\",\n${list}")
 configure_file(${sw} ${site}/sw.js @ONLY)

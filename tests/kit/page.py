@@ -1,8 +1,9 @@
 """The drill's page in a browser, as the tests have it: the site served from
-127.0.0.1, the page loaded and driven with real input events (WebDriver, and
-the DevTools protocol in Chromium), its controls read back from the DOM and
-checked against the window; and the same window built natively, the
-desktop's side of every comparison. The browsers themselves: kit/browsers."""
+127.0.0.1, the page loaded and driven with real input events (WebDriver; the
+DevTools protocol in Chromium; WebDriver BiDi in Firefox), its controls read
+back from the DOM and checked against the window; and the same window built
+natively, the desktop's side of every comparison. The browsers themselves:
+kit/browsers."""
 import argparse
 import concurrent.futures
 import functools
@@ -172,8 +173,18 @@ class Page:
         """A press and release at the middle of the control's element, in the page's coordinates
         (WebKit's driver refuses element clicks it finds not interactable)."""
         x, y = self.centre(self.element(name))
+        self.press_at(x, y)
+
+    def press_at(self, x, y, button=0, count=1):
+        """Presses of a button at a point of the viewport (count: a double or triple click)."""
+        if self.driver.engine == "firefox":
+            self.driver.perform(("mouse", [{"type": "pointerMove", "x": int(x), "y": int(y)}] +
+                                 [{"type": t, "button": button} for _ in range(count) for t in ("pointerDown", "pointerUp")]))
+            return
         action = ActionBuilder(self.driver)
-        action.pointer_action.move_to_location(x, y).click()
+        action.pointer_action.move_to_location(x, y)
+        for _ in range(count):
+            action.pointer_action.pointer_down(button).pointer_up(button)
         action.perform()
 
     def centre(self, element):
@@ -182,15 +193,23 @@ class Page:
             element)
 
     def keys(self, *keys):
+        if self.driver.engine == "firefox":  # WebDriver's key values are Selenium's Keys
+            self.driver.perform(("key", [{"type": t, "value": ch} for k in keys for ch in k for t in ("keyDown", "keyUp")]))
+            return
         ActionChains(self.driver).send_keys(*keys).perform()
 
     def chord(self, modifier, key):
+        if self.driver.engine == "firefox":
+            self.driver.perform(("key", [{"type": "keyDown", "value": modifier}, {"type": "keyDown", "value": key},
+                                         {"type": "keyUp", "value": key}, {"type": "keyUp", "value": modifier}]))
+            return
         ActionChains(self.driver).key_down(modifier).send_keys(key).key_up(modifier).perform()
 
     def commit(self, text):
-        """Text committed by an input method, as a composition that ends. WebKit's driver has
-        no input method: there the text comes as typed text (the page takes both as a commit)."""
-        if self.driver.engine == "webkit":
+        """Text committed by an input method, as a composition that ends. WebKit's driver and
+        WebDriver BiDi (Firefox) have no input method: there the text comes as typed text
+        (the page takes both as a commit)."""
+        if self.driver.engine in ("webkit", "firefox"):
             self.keys(text)
             return
         self.driver.execute_cdp_cmd("Input.imeSetComposition", {"text": text, "selectionStart": len(text), "selectionEnd": len(text)})
@@ -203,9 +222,10 @@ class Page:
             self.chord(Keys.CONTROL, "v")
             return
         self.grant_clipboard()
-        self.driver.execute_async_script(
+        done = self.driver.execute_async_script(
             "const done = arguments[1]; navigator.clipboard.writeText(arguments[0]).then(() => done(true), (e) => done(String(e)))",
             text)
+        assert done is True, f"the clipboard did not take the text: {done}"
         self.chord(Keys.CONTROL, "v")
 
     def clipboard(self):
@@ -216,6 +236,9 @@ class Page:
             "const done = arguments[0]; navigator.clipboard.readText().then(done, (e) => done('error: ' + e))")
 
     def grant_clipboard(self):
+        """Chromium's clipboard for the test's scripts (Firefox's profile allows it: tests/kit/bridge.py)."""
+        if self.driver.engine == "firefox":
+            return
         self.driver.execute_cdp_cmd("Browser.grantPermissions", {
             "origin": self.origin, "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
 
@@ -276,6 +299,8 @@ class Page:
     def errors(self):
         if self.driver.engine == "webkit":
             return self.driver.execute_script("return window.pageErrors")
+        if self.driver.engine == "firefox":
+            return self.driver.page_errors()
         return [e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
 
 
@@ -316,7 +341,7 @@ def arguments():
     parser.add_argument("--site", required=True)
     parser.add_argument("--source", required=True)
     parser.add_argument("--work", required=True)
-    parser.add_argument("--engine", choices=("chromium", "webkit"), default="chromium")
+    parser.add_argument("--engine", choices=("chromium", "webkit", "firefox"), default="chromium")
     args, arguments.rest = parser.parse_known_args()
     os.makedirs(args.work, exist_ok=True)
     return args

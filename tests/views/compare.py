@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The same sessions of real input on every view of the drill, compared.
 
-  compare.py --sessions views_sessions [--qt sottrazione] [--site build-web/site [--page-on-x]]
+  compare.py --sessions views_sessions [--qt sottrazione]
+             [--site build-web/site [--page-in chromium|firefox|chromium,firefox] [--page-on-x]]
              [--replay replays.txt] [--first-seed S] [--count N] [--actions A] [--report FILE]
 
 The sessions come from views_sessions (sessions.cpp): the random ones of N
@@ -14,6 +15,10 @@ same lines with its platform's real input and is read back after every action:
 - the web page in headless Chromium, with the DevTools protocol's input events
   (mouse presses with their click count, keys with their modifiers, input
   method commits), read through the page's test hook (window.sottrazione);
+- with --page-in firefox, the page in Firefox, headless, over WebDriver BiDi
+  (tests/kit/bridge.py): the same pointer and keys but for what BiDi has no
+  input for (an input method, the Menu key, a text dragged from another
+  program), which is counted and not played;
 - with --page-on-x, the page again in Chromium on its own Xvfb, with X input
   as the Qt program has it (the primary selection, keys a browser may take,
   the X drag and drop protocol).
@@ -34,7 +39,7 @@ import tempfile
 import time
 
 from kit import Desktop, wait_until
-from kit.browsers import chromium
+from kit.browsers import chromium, firefox
 
 SKIP = 77
 
@@ -396,11 +401,15 @@ class PageView:
         except SystemExit as e:
             skip(str(e))
         self.page = page
-        if chromium.missing():
-            skip(chromium.missing())
+        missing = self.missing()
+        if missing:
+            skip(missing)
         self.site = page.Site(site)
         self.driver = self.browser()
-        self.cdp = self.driver.execute_cdp_cmd
+        self.cdp = getattr(self.driver, "execute_cdp_cmd", None)
+
+    def missing(self):
+        return chromium.missing()
 
     def browser(self):
         return chromium.launch()
@@ -428,6 +437,12 @@ class PageView:
 
     def start(self):
         self.page.Page(self.driver, self.site.url)
+        self.listen()
+        self.grant_clipboard()
+        self.write_clipboard("")  # a session starts with nothing to paste
+        return self.read()
+
+    def listen(self):
         # What is spoken: every line put in the live region since the last read.
         self.driver.execute_script("""
             window.spokenSince = [];
@@ -436,10 +451,10 @@ class PageView:
               const t = document.getElementById('announce').textContent.replace(/\u00a0$/, '');
               if (t) spokenSince.push(t);
             }).observe(document.getElementById('announce'), {childList: true, subtree: true, characterData: true});""")
+
+    def grant_clipboard(self):
         self.cdp("Browser.grantPermissions", {"origin": self.site.url.rstrip("/"),
                                               "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
-        self.write_clipboard("")  # a session starts with nothing to paste
-        return self.read()
 
     def write_clipboard(self, text):
         done = self.driver.execute_async_script(
@@ -640,10 +655,97 @@ class PageOnXView(PageView):
         return self.settled()
 
 
+class Unplayable(Exception):
+    """An action the view's platform cannot give the page (the reason says which). The
+    session ends there, since the window had an input the page had not, unless the
+    window takes nothing from the action either (ignored_by_window)."""
+
+    def __init__(self, reason, ignored_by_window=False):
+        super().__init__(reason)
+        self.ignored_by_window = ignored_by_window
+
+
+class FirefoxPageView(PageView):
+    """The page in Firefox, headless, driven over WebDriver BiDi (tests/kit/bridge.py):
+    pointer presses, drags, keys with their modifiers, held keys, the keypad, typed
+    text. What BiDi cannot give is not played (Unplayable), nor what Firefox keeps
+    from the page (Escape in full screen): an input method (a commit
+    is typed, as text from the keyboard, unless it holds a control character or one
+    beyond the 16-bit range, which Firefox types as its two UTF-16 halves), the
+    Menu key (WebDriver has no key value for it), a text dragged from another
+    program."""
+    name = "page-firefox"
+    # key name -> WebDriver's key value (Selenium's Keys): the keypad's by their own
+    # values, so that the page has them at the keypad's place
+    KEY_VALUES = {"Tab": "\ue004", "Left": "\ue012", "Right": "\ue014", "Home": "\ue011", "End": "\ue010",
+                  "Delete": "\ue017", "BackSpace": "\ue003", "Return": "\ue006", "Escape": "\ue00c", "space": " ",
+                  **{f"KP_{d}": chr(0xE01A + d) for d in range(10)},
+                  "KP_Decimal": "\ue028", "KP_Add": "\ue025", "KP_Subtract": "\ue027", "KP_Enter": "\ue007",
+                  "KP_End": "\ue056", "KP_Home": "\ue057", "KP_Left": "\ue058", "KP_Up": "\ue059",
+                  "KP_Right": "\ue05a", "KP_Insert": "\ue05c", "KP_Delete": "\ue05d", "KP_Begin": "\ue005"}
+    MODIFIERS = {"ctrl": "\ue009", "alt": "\ue00a", "shift": "\ue008"}
+
+    def missing(self):
+        return firefox.missing()
+
+    def browser(self):
+        return firefox.launch()
+
+    def close(self):
+        firefox.quit(self.driver)
+        self.site.stop()
+
+    def grant_clipboard(self):
+        pass  # the profile lets the test's scripts use the clipboard (tests/kit/bridge.py)
+
+    def mouse(self, x, y, count, button):
+        # Firefox counts the presses of one chain of actions as one click, a double or a triple.
+        b = {"left": 0, "middle": 1, "right": 2}[button]
+        self.driver.perform(("mouse", [{"type": "pointerMove", "x": round(x), "y": round(y)}] +
+                             [{"type": t, "button": b} for _ in range(int(count)) for t in ("pointerDown", "pointerUp")]))
+
+    def drag(self, x, y, x2, y2):
+        moves = [{"type": "pointerMove", "x": round(x + (x2 - x) * step / 4), "y": round(y + (y2 - y) * step / 4)}
+                 for step in range(1, 5)]
+        self.driver.perform(("mouse", [{"type": "pointerMove", "x": round(x), "y": round(y)},
+                                       {"type": "pointerDown", "button": 0}] + moves + [{"type": "pointerUp", "button": 0}]))
+
+    def key(self, name, ctrl=False, alt=False, shift=False, times=1):
+        if name == "Menu":
+            raise Unplayable("the Menu key")
+        value = self.KEY_VALUES.get(name, name)
+        if shift and len(name) == 1 and name.isalpha():
+            value = name.upper()
+        mods = [self.MODIFIERS[m] for m, on in (("ctrl", ctrl), ("alt", alt), ("shift", shift)) if on]
+        actions = [{"type": "keyDown", "value": m} for m in mods] + [{"type": "keyDown", "value": value}] * int(times) + \
+            [{"type": "keyUp", "value": value}] + [{"type": "keyUp", "value": m} for m in reversed(mods)]
+        self.driver.perform(("key", actions))
+
+    def play(self, action, expect_end):
+        verb, _, arg = action.partition(" ")
+        if verb == "drop":  # (the window takes no text dropped on a box)
+            raise Unplayable("a text dragged from another program", ignored_by_window=True)
+        if action == "key Escape" and self.driver.execute_script("return document.fullscreenElement !== null"):
+            # Firefox has no Keyboard Lock: Escape leaves full screen and the page never has it.
+            super().play(action, expect_end)
+            raise Unplayable("Escape in full screen, which Firefox keeps to leave it")
+        if verb == "commit":
+            text = unescaped(arg)
+            if any(ord(c) < 0x20 or ord(c) == 0x7F for c in text):
+                raise Unplayable("an input method's commit of a control character")
+            if any(ord(c) > 0xFFFF for c in text):  # Firefox types it as its two UTF-16 halves
+                raise Unplayable("an input method's commit beyond the 16-bit range")
+            self.driver.perform(("key", [{"type": t, "value": g} for g in text for t in ("keyDown", "keyUp")]))
+            return self.settled()
+        return super().play(action, expect_end)
+
+
 # ---- Running --------------------------------------------------------------------------
 
 def run(view, sessions, report):
+    """(actions compared, differences, {reason: count} of the actions the view could not play)."""
     compared = differences = 0
+    unplayed = {}
     for s in sessions:
         try:
             shown = view.start()
@@ -659,6 +761,13 @@ def run(view, sessions, report):
         for step, (action, expected) in enumerate(s["steps"], 1):
             try:
                 shown = view.play(action, expected == "(unloaded)")
+            except Unplayable as e:
+                unplayed[str(e)] = unplayed.get(str(e), 0) + 1
+                if e.ignored_by_window:
+                    continue
+                report(f"{view.name}: seed {s['seed']}, step {step}: {action!r} does not reach the page here"
+                       f" ({e}); the session ends there")
+                break
             except Exception as e:  # noqa: BLE001
                 shown = f"(failed) {e.__class__.__name__}: {e}"
             compared += 1
@@ -670,7 +779,7 @@ def run(view, sessions, report):
             report(f"{view.name}: seed {s['seed']}, step {step}, after {action!r}:\n  " + "\n  ".join(diff)
                    + f"\n  steps (to replay): {steps}")
             break
-    return compared, differences
+    return compared, differences, unplayed
 
 
 def main():
@@ -678,6 +787,8 @@ def main():
     p.add_argument("--sessions", required=True, help="the views_sessions program")
     p.add_argument("--qt", help="the Qt program")
     p.add_argument("--site", help="the web page's site folder")
+    p.add_argument("--page-in", default="chromium",
+                   help="the browsers the page is played in, headless: chromium, firefox, or both (chromium,firefox)")
     p.add_argument("--page-on-x", action="store_true",
                    help="the page also in Chromium on Xvfb, with X input (slower)")
     p.add_argument("--drag-source", help="the drag_source program (a text dragged onto the views on X); "
@@ -700,19 +811,22 @@ def main():
         print(text, flush=True)
         lines.append(text)
 
+    engines = args.page_in.split(",")
     failed = False
     with tempfile.TemporaryDirectory(prefix="sottrazione-compare-") as work:
         for make in ([lambda: QtView(args.qt, args.drag_source)] if args.qt else []) + \
-                    ([lambda: PageView(args.site)] if args.site else []) + \
+                    ([lambda: PageView(args.site)] if args.site and "chromium" in engines else []) + \
+                    ([lambda: FirefoxPageView(args.site)] if args.site and "firefox" in engines else []) + \
                     ([lambda: PageOnXView(args.site, args.drag_source)] if args.site and args.page_on_x else []):
             view = make()
             try:
                 started = time.monotonic()
-                compared, differences = run(view, sessions, report)
+                compared, differences, unplayed = run(view, sessions, report)
             finally:
                 view.close()
             report(f"{view.name}: {len(sessions)} sessions, {compared} actions compared with the window, "
-                   f"{differences} differences ({time.monotonic() - started:.0f} s)")
+                   f"{differences} differences ({time.monotonic() - started:.0f} s)"
+                   + "".join(f"; not given to the page: {n} x {why}" for why, n in sorted(unplayed.items())))
             failed = failed or differences > 0
     if args.report:
         with open(args.report, "w") as f:

@@ -1,16 +1,18 @@
 #!/usr/bin/python3
-"""The drill's page in Debian's Chromium, headless, or in WebKit (Safari's
-engine, the GTK port's MiniBrowser on an Xvfb of the test's own), with real
-input events.
+"""The drill's page in Debian's Chromium, headless, in WebKit (Safari's
+engine, the GTK port's MiniBrowser on an Xvfb of the test's own), or in
+Firefox, headless, with real input events.
 
-  browser_test.py --site build-web/site --source . --work DIR [--engine chromium|webkit] [unittest options]
+  browser_test.py --site build-web/site --source . --work DIR [--engine chromium|webkit|firefox] [unittest options]
 
 Every scenario is also run on the window built natively from the same
 sources (web/tests/session.cpp): after each step the page must show what the
 desktop's window holds, caption for caption, byte for byte. Screenshots of
 the page in the four languages are left in DIR. WebKit plays every test of
-Chromium's but those that need its DevTools protocol; without WebKit's
-driver its run exits with 77 (skipped)."""
+Chromium's but those that need its DevTools protocol, and so does Firefox
+(headless, over WebDriver BiDi through puppeteer-core, tests/kit/bridge.py);
+without WebKit's driver, or Firefox and puppeteer-core, their run exits with 77
+(skipped)."""
 import atexit
 import os
 import sys
@@ -21,7 +23,7 @@ from selenium.webdriver.common.keys import Keys
 
 from kit import Desktop, browsers, png, wait_until
 from kit import page as harness
-from kit.browsers import chromium, webkit
+from kit.browsers import chromium, firefox, webkit
 
 ARGS = None
 
@@ -84,7 +86,8 @@ class Browser(unittest.TestCase):
         """Plays the steps on the page and the native window; both must show the same after each
         key (what is spoken is what the last input made appear)."""
         steps = [
-            one for step in steps for one in ([f"type {ch}" for ch in step[5:]] if step.startswith("type ") else [step])]
+            one for step in steps for one in ([f"type {ch}" for ch in step[5:]] if step.startswith("type ") else [step])
+            if self.playable(one)]
         expected = self.native.run(steps)
         for i, step in enumerate(steps):
             page.step(step)
@@ -92,6 +95,11 @@ class Browser(unittest.TestCase):
             self.assertEqual(wrong, [], f"the page does not show the window's state after {step!r}")
             self.assertEqual(shown, expected[i], f"the page and the desktop differ after step {i}: {step!r}")
         self.assertEqual(page.errors(), [])
+
+    def playable(self, step):
+        """Whether this browser's driver can give the step (the others are left out of the
+        session, on the page and on the window alike)."""
+        return True
 
     def test_start_screen_shows_the_panel_in_front_and_hides_the_drill(self):
         p = self.page()
@@ -355,14 +363,17 @@ class Browser(unittest.TestCase):
             self.assertTrue(all(big[y][x] == small[y // f][x // f] for y in range(size) for x in range(size)))
 
 
-class WebKit(Browser):
-    """The page in WebKit, as Safari on an iPad shows it: every test of Chromium's
-    but those that need its DevTools protocol (or no browser at all)."""
-    start_browser = staticmethod(webkit.launch)
+class WithoutDevTools:
+    """Every test of Chromium's but those that need its DevTools protocol (or no browser at all)."""
     test_accessibility_tree_names_every_control = None
-    test_first_touch_tap_is_applied_as_full_screen_begins = None
     test_manifest_offers_the_icons_for_a_home_screen = None
     test_icons_are_the_window_icon_scaled_by_whole_pixels = None
+
+
+class WebKit(WithoutDevTools, Browser):
+    """The page in WebKit, as Safari on an iPad shows it."""
+    start_browser = staticmethod(webkit.launch)
+    test_first_touch_tap_is_applied_as_full_screen_begins = None
 
     def first_press(self, page, name):
         """A real press of the X pointer, held as a child holds it: WebKit takes its toolbar
@@ -382,6 +393,26 @@ class WebKit(Browser):
         except AssertionError:
             pass
         d.x.xdotool("mouseup", 1)
+
+
+class Firefox(WithoutDevTools, Browser):
+    """The page in Firefox (Gecko), headless, over WebDriver BiDi."""
+    start_browser = staticmethod(firefox.launch)
+
+    def playable(self, step):
+        # WebDriver BiDi has no input method: a commit is typed, and Firefox types a
+        # character beyond the 16-bit range as its two UTF-16 halves, one key each.
+        return not (step.startswith("ime ") and any(ord(c) > 0xFFFF for c in step))
+
+    def test_first_touch_tap_is_applied_as_full_screen_begins(self):
+        """A tablet's first tap, a touch pointer's press and release: full screen begins, and the tap counts."""
+        p = self.page()
+        x, y = p.centre(p.element("CmdEnglish"))
+        self.driver.perform(("touch", [{"type": "pointerMove", "x": x, "y": y}, {"type": "pointerDown", "button": 0},
+                                       {"type": "pointerUp", "button": 0}]))
+        wait_until("full screen", self.full_screen)
+        self.assertEqual((p.state("Frame3")["visible"], p.caption("controlla")), (False, "Check"))
+        self.assertEqual(p.errors(), [])
 
 
 class BrowserAlone(unittest.TestCase):
@@ -409,7 +440,8 @@ class BrowserAlone(unittest.TestCase):
             wait_until("the service worker", lambda: driver.execute_script(
                 "return !!(navigator.serviceWorker.controller) || "
                 "(navigator.serviceWorker.ready.then(() => null), false)") or driver.execute_script(
-                "return navigator.serviceWorker.getRegistration().then(r => !!(r && r.active && r.active.state === 'activated'))"), timeout=20)
+                "return navigator.serviceWorker.getRegistration().then(r => !!(r && r.active && r.active.state === 'activated'))"),
+                timeout=20)
             site.stop()
             page = harness.Page(driver, site.url)
             page.click("CmdEnglish")
@@ -429,7 +461,13 @@ if __name__ == "__main__":
             sys.exit(77)
         # On a desktop of its own: an X display and a session bus (MiniBrowser and what it starts end with it).
         atexit.register(Desktop(publish=True).start().stop)
-        del Browser, BrowserAlone  # only WebKit's tests are collected
+        del Browser, BrowserAlone, Firefox  # only WebKit's tests are collected
+    elif ARGS.engine == "firefox":
+        missing = firefox.missing()
+        if missing:
+            print(f"browser tests in Firefox skipped: {missing}")
+            sys.exit(77)
+        del Browser, BrowserAlone, WebKit  # only Firefox's tests are collected
     else:
-        del WebKit
+        del WebKit, Firefox
     harness.run_tests()

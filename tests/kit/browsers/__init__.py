@@ -4,6 +4,8 @@
                on the test's display; also alone, showing the page as an app
   webkit.py    WebKitGTK's MiniBrowser through WebKitWebDriver (Selenium), on
                the test's display
+  firefox.py   Firefox, headless, over WebDriver BiDi through puppeteer-core
+               (kit/bridge.py: a small Node program behind Selenium's interface)
 
 Each module has missing() (what is not installed here, or None), launch(...)
 (a fresh browser with an empty profile, as a WebDriver) and quit(driver); the
@@ -11,7 +13,7 @@ driver it gives knows its engine (driver.engine). Another browser is one more
 module beside these with the same three, and its name in ENGINES."""
 import importlib
 
-ENGINES = ("chromium", "webkit")
+ENGINES = ("chromium", "webkit", "firefox")
 
 
 def engine(name):
