@@ -209,7 +209,6 @@ public:
     void type(int codePoint) { core_->type(static_cast<char32_t>(codePoint)); }
     // Text from the page comes as UTF-16, lone surrogates and all.
     void typeText(const std::u16string& text) { core_->typeText(text); }
-    void tab(bool backwards) { core_->tab(backwards); }
     void paste(const std::u16string& text) { core_->paste(forms::utf16ToUtf8(text)); }
     void deleteForward() { core_->deleteForward(); }
     std::string cut() { return core_->cut(); }
@@ -245,15 +244,6 @@ public:
         }
         return o;
     }
-    // 0 Left, 1 Right, 2 Home, 3 End.
-    void caretKey(int key, bool extend)
-    {
-        static constexpr forms::CaretKey keys[] = {forms::CaretKey::Left, forms::CaretKey::Right,
-                                                   forms::CaretKey::Home, forms::CaretKey::End};
-        if (key >= 0 && key < 4)
-            core_->caretKey(keys[key], extend);
-    }
-    void selectAll() { core_->selectAll(); }
     // The caret (and, extending, the selection) at a UTF-16 position of the focused box.
     void moveCaretUnits(int units, bool extend)
     {
@@ -297,7 +287,6 @@ EMSCRIPTEN_BINDINGS(sottrazione_web)
         .function("click", &WebWindow::click)
         .function("type", &WebWindow::type)
         .function("typeText", &WebWindow::typeText)
-        .function("tab", &WebWindow::tab)
         .function("paste", &WebWindow::paste)
         .function("deleteForward", &WebWindow::deleteForward)
         .function("cut", &WebWindow::cut)
@@ -306,8 +295,6 @@ EMSCRIPTEN_BINDINGS(sottrazione_web)
         .function("press", &WebWindow::press)
         .function("key", &WebWindow::key)
         .function("editMenu", &WebWindow::editMenu)
-        .function("caretKey", &WebWindow::caretKey)
-        .function("selectAll", &WebWindow::selectAll)
         .function("moveCaretUnits", &WebWindow::moveCaretUnits)
         .function("focusFromOutside", &WebWindow::focusFromOutside)
         .function("tick", &WebWindow::tick);

@@ -1,7 +1,7 @@
 // The page from its first painted frame, before the window's module has
 // started, and the window's place on the screen all along. The build writes
 // it into index.html ahead of everything else (site.cmake), so that it works
-// from the first frame; view.js takes over with release().
+// from the first frame; the page (input.js) takes over with release().
 //
 // - Fit: the window (#window: the menu bar and the client area) is scaled
 //   uniformly to the largest size that fits the visible area (the visual
@@ -12,8 +12,8 @@
 //   order and its default action held back; a pressed control looks pressed.
 //   release() then gives them to the page as the browser would have: the
 //   same events at the same places of the window, whatever lies there by
-//   then, with the browser's own defaults (focus on a press, a click after
-//   the release, text after a key) done on its behalf.
+//   then, with the browser's own defaults (a click after the release, text
+//   after a key) done on its behalf.
 // - Full screen: the first click or key asks for it, as the desktop window
 //   fills the screen.
 "use strict";
@@ -166,14 +166,9 @@ window.sottrazioneEarly = (function () {
         if (!target) return;
         const init = Object.assign({}, bubbling, { view: window, clientX: p.x, clientY: p.y, button: r.button,
                                                    buttons: r.buttons, detail: r.detail }, r);
-        if (!fire(target, new MouseEvent(r.type, init)) || r.type !== "mousedown" || r.button !== 0) return;
-        // A press not prevented moves the focus to what it pressed, or away.
-        const focusable = target.closest("button:not(:disabled), input:not(:disabled), [tabindex]");
-        if (focusable) focusable.focus({ preventScroll: true });
-        else if (document.activeElement) document.activeElement.blur();
-        // In a box, the caret goes where the press was.
-        const caret = editable(focusable) && document.caretPositionFromPoint && document.caretPositionFromPoint(p.x, p.y);
-        if (caret && caret.offsetNode === focusable) focusable.setSelectionRange(caret.offset, caret.offset);
+        // The page takes every press itself (it places the focus and a box's
+        // caret as the window says), so no default of the browser's is done here.
+        fire(target, new MouseEvent(r.type, init));
         return;
       }
       case "keydown": {
@@ -211,8 +206,6 @@ window.sottrazioneEarly = (function () {
 
   return {
     release,
-    fit,
     get fullScreen() { return fullScreen; },
-    get holding() { return holding; },
   };
 })();

@@ -1,9 +1,9 @@
 #pragma once
 // What a screen reader says for the drill window, so that a child who cannot
 // see it hears what a sighted child reads, at the moment it matters. A view
-// calls after() after every input and has the lines spoken (they never
-// include the clock, which speaks only when asked); it gives each number box
-// its description before the box takes the focus.
+// calls said() after every input and has the text spoken (it never includes
+// the clock, which speaks only when asked); it gives each number box its
+// description before the box takes the focus.
 //
 // Once a language is chosen, its button is hidden and the focus moves on by
 // the window's own rule (to the first arrow, behind where the panel was): the

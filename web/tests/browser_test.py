@@ -417,10 +417,11 @@ class Firefox(WithoutDevTools, Browser):
 
 class BrowserAlone(unittest.TestCase):
     """Scenarios that need a browser or a server of their own."""
+    start_browser = staticmethod(chromium.launch)
 
     def test_page_without_webassembly_says_so_in_four_languages(self):
         site = harness.Site(ARGS.site)
-        driver = chromium.launch(without_webassembly=True)
+        driver = self.start_browser(without_webassembly=True)
         try:
             driver.get(site.url)
             notice = driver.find_element("id", "unsupported")
@@ -429,12 +430,12 @@ class BrowserAlone(unittest.TestCase):
             self.assertIn("WebAssembly", notice.text)
             self.assertFalse(driver.find_element("id", "client").is_displayed())
         finally:
-            chromium.quit(driver)
+            browsers.quit(driver)
             site.stop()
 
     def test_works_with_no_network_once_loaded(self):
         site = harness.Site(ARGS.site)
-        driver = chromium.launch()
+        driver = self.start_browser()
         try:
             harness.Page(driver, site.url)
             wait_until("the service worker", lambda: driver.execute_script(
@@ -447,7 +448,12 @@ class BrowserAlone(unittest.TestCase):
             page.click("CmdEnglish")
             self.assertEqual(page.caption("controlla"), "Check")
         finally:
-            chromium.quit(driver)
+            browsers.quit(driver)
+
+
+class FirefoxAlone(BrowserAlone):
+    """The same in Firefox (WebAssembly turned off by its preference)."""
+    start_browser = staticmethod(firefox.launch)
 
 
 if __name__ == "__main__":
@@ -461,7 +467,7 @@ if __name__ == "__main__":
             sys.exit(77)
         # On a desktop of its own: an X display and a session bus (MiniBrowser and what it starts end with it).
         atexit.register(Desktop(publish=True).start().stop)
-        del Browser, BrowserAlone, Firefox  # only WebKit's tests are collected
+        del Browser, BrowserAlone, Firefox, FirefoxAlone  # only WebKit's tests are collected
     elif ARGS.engine == "firefox":
         missing = firefox.missing()
         if missing:
@@ -469,5 +475,5 @@ if __name__ == "__main__":
             sys.exit(77)
         del Browser, BrowserAlone, WebKit  # only Firefox's tests are collected
     else:
-        del WebKit, Firefox
+        del WebKit, Firefox, FirefoxAlone
     harness.run_tests()

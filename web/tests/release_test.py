@@ -34,10 +34,12 @@ PAGE_HOOKS = r"""
       held.push(() => append.apply(this, nodes));
     };
     FontFace.prototype.load = function () { return new Promise((go) => held.push(go)).then(() => load.call(this)); };
-    window.letGo = () => {
+    window.letGo = () => {  // how many requests were held
       delete HTMLHeadElement.prototype.append;
       FontFace.prototype.load = load;
-      held.splice(0).forEach((go) => go());
+      const waiting = held.splice(0);
+      waiting.forEach((go) => go());
+      return waiting.length;
     };
   }
   const mark = (module) => {
@@ -323,7 +325,8 @@ class Releases(unittest.TestCase):
         self.host.put(self.releases["B"].folder)
         self.assertEqual(self.kept(update=True), self.cache("A", "B"), "B installed, A kept for the open page")
         # The open page's requests now go to B's service worker: they still get A's module, fonts and page.
-        self.driver.execute_script("letGo()")
+        self.assertIsNone(self.driver.execute_script("return window.moduleRelease"))
+        self.assertGreaterEqual(self.driver.execute_script("return letGo()"), 2, "the module and a face held back")
         open_page.start()
         self.assertEqual(self.running(open_page), "A", "the page opened before B took over, started after")
 

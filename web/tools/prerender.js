@@ -1,14 +1,14 @@
 // Writes the window's first screen into the site's index.html: the elements
-// the page's own drawing code (view.js) makes for the window as it is once
+// the page's own drawing code (draw.js) makes for the window as it is once
 // loaded and shown, so that the page shows it before the module has loaded.
 // The page then takes these elements as its own.
-//   node --no-experimental-fetch prerender.js MODULE.js VIEW.js INDEX.html
+//   node --no-experimental-fetch prerender.js MODULE.js DRAW.js INDEX.html
 "use strict";
 const fs = require("fs");
 const path = require("path");
 
-const [moduleJs, viewJs, indexHtml] = process.argv.slice(2);
-const { drawWindow } = require(path.resolve(viewJs));
+const [moduleJs, drawJs, indexHtml] = process.argv.slice(2);
+const { drawWindow } = require(path.resolve(drawJs));
 
 // A stand-in for the little of the DOM that drawing uses.
 const VOID = new Set(["input", "img"]);
@@ -103,7 +103,7 @@ require(path.resolve(moduleJs))().then((Module) => {
 
   // The page asks at once for the font faces this first screen draws text in,
   // and for no other: a face only hidden controls use would be fetched and
-  // decoded before the first paint for nothing (view.js asks for the rest
+  // decoded before the first paint for nothing (platform.js asks for the rest
   // once the first screen is drawn).
   const form = core.form();
   const shows = (i) => {

@@ -10,9 +10,10 @@ def missing():
     return bridge.firefox_missing()
 
 
-def launch():
-    """A fresh Firefox, headless, with a profile of its own."""
-    driver = bridge.Firefox(1024, 768)
+def launch(without_webassembly=False):
+    """A fresh Firefox, headless, with a profile of its own; optionally one
+    whose pages have no WebAssembly, as some locked-down browsers do."""
+    driver = bridge.Firefox(1024, 768, prefs={"javascript.options.wasm": False} if without_webassembly else None)
     driver.engine = "firefox"
     return driver
 

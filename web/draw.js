@@ -1,0 +1,198 @@
+// The page's drawing: one element per control, placed from the window's
+// layout rows (twips / 15 CSS pixels), and each control's state shown on its
+// element. The browser runs it on the page (input.js calls it); at build time
+// tools/prerender.js runs it under Node on a stand-in of the DOM, so that
+// index.html holds the window's first screen before the module has loaded.
+// No rule of the window is here: what a control shows is the window's state.
+"use strict";
+function drawWindow(doc, core, client, menubar) {
+  const TWIPS = 15; // twips to a CSS pixel
+  const px = (twips) => Math.trunc(twips / TWIPS) + "px";
+  const css = (rgb) => "#" + rgb.toString(16).padStart(6, "0");
+  const labelText = (s) => s.replace(/\r\n?/g, "\n");
+  // The layout's family names are the page's own faces (fonts/fonts.css).
+  const family = (name) => `"${name}", sans-serif`;
+  const size = (points) => Math.round((points * 4) / 3) + "px"; // 96 pixels to the inch
+  // A caption is written only when it changes: WebKit drops a click whose
+  // press landed on a text that was replaced before the release (a button
+  // shown again as it takes the focus).
+  const setText = (el, text) => { if (el.textContent !== text) el.textContent = text; };
+
+  const rows = [], elements = [], unmeasured = new Set();
+  // The elements already on the page (written there at build time) are taken as they are.
+  const adopt = client.querySelector(".c") !== null;
+
+  function makeElement(r) {
+    let el;
+    switch (r.kind) {
+      case "Frame": {
+        el = doc.createElement("div");
+        el.className = "c frame";
+        const border = doc.createElement("div");
+        border.className = "border";
+        const caption = doc.createElement("span");
+        caption.className = "caption";
+        caption.id = "caption-" + r.index;
+        el.append(border, caption);
+        break;
+      }
+      case "CommandButton":
+        el = doc.createElement("button");
+        el.type = "button";
+        el.className = "c" + (r.background !== null ? " face" : "");
+        break;
+      case "TextBox":
+        el = doc.createElement("input");
+        el.type = "text";
+        el.className = "c";
+        el.setAttribute("autocomplete", "off");
+        el.setAttribute("spellcheck", "false");
+        el.setAttribute("autocapitalize", "off");
+        el.setAttribute("autocorrect", "off");
+        // The window's boxes take numbers (their key filter judges every
+        // character): a touch device offers its number pad.
+        el.setAttribute("inputmode", "numeric");
+        break;
+      case "OptionButton":
+        el = doc.createElement("div");
+        el.className = "c option";
+        el.setAttribute("role", "radio");
+        el.append(doc.createElement("span"));
+        break;
+      case "Label":
+        el = doc.createElement("div");
+        el.className = "c label" + (r.autoSize ? " auto" : "");
+        break;
+      case "Picture":
+        // Its picture, written from the window's own pixels at build time
+        // (tools/icons.js), drawn as the element's background. Not an <img>:
+        // Chromium takes an alt text without letters for no name and has the
+        // image read as "Unlabeled image"; an element with the role and name the
+        // window gives (img, "←") is read by its name, as the desktop's arrow
+        // is ("← image").
+        el = doc.createElement("div");
+        el.className = "c picture";
+        if (r.picture) el.style.backgroundImage = `url("icons/${r.picture}.png")`;
+        el.setAttribute("role", r.role);
+        el.setAttribute("aria-label", core.state(r.index).accessibleName);
+        break;
+      default:
+        return null; // the timer and the menu entries are not drawn here
+    }
+    el.id = "c-" + r.name;
+    const s = el.style;
+    s.left = px(r.left);
+    s.top = px(r.top);
+    if (!(r.kind === "Label" && r.autoSize)) {
+      s.width = px(r.width);
+      s.height = px(r.height);
+    }
+    if (r.background !== null) s.backgroundColor = css(r.background);
+    if (r.foreground !== null) s.color = css(r.foreground);
+    if (r.family !== null) s.fontFamily = family(r.family);
+    s.fontSize = size(r.points);
+    s.fontWeight = r.bold ? "700" : "400";
+    s.fontStyle = r.italic ? "italic" : "normal";
+    if (r.underline) s.textDecoration = "underline";
+    if (r.kind !== "Label" && r.kind !== "Frame") el.setAttribute("tabindex", "-1"); // Tab is the window's
+    // Stacking: within a container the first row on top, and every label
+    // beneath every windowed control.
+    const n = core.count();
+    s.zIndex = String((r.windowed ? n : 0) + (n - r.index));
+    return el;
+  }
+
+  const form = core.form();
+  doc.title = form.caption;
+  if (form.defaultFamily !== null) doc.body.style.fontFamily = family(form.defaultFamily);
+  doc.body.style.fontSize = size(form.defaultPoints);
+  for (let i = 0; i < core.count(); i++) {
+    const r = core.layout(i);
+    rows.push(r);
+    let el = adopt ? doc.getElementById("c-" + r.name) : null;
+    if (!el) {
+      el = makeElement(r);
+      if (el) (r.container >= 0 ? elements[r.container] : client).append(el);
+    }
+    elements.push(el);
+  }
+  if (!adopt) {
+    // The client area holds every placed control: the size the page fits to the screen.
+    const top = rows.filter((r) => r.container < 0 && r.kind !== "Timer" && r.kind !== "MenuEntry");
+    client.style.width = px(Math.max(...top.map((r) => r.left + r.width)));
+    client.style.height = px(Math.max(...top.map((r) => r.top + r.height)));
+    for (const r of rows) {
+      if (r.label >= 0 && elements[r.index] && elements[r.label])
+        elements[r.index].setAttribute("aria-labelledby", elements[r.label].id);
+      if (r.role === "radiogroup") {
+        elements[r.index].setAttribute("role", "radiogroup");
+        elements[r.index].setAttribute("aria-labelledby", "caption-" + r.index);
+      }
+    }
+    for (const m of form.menu) {
+      const b = doc.createElement("button");
+      b.type = "button";
+      b.setAttribute("tabindex", "-1");
+      b.setAttribute("role", "menuitem");
+      b.id = "m-" + m.name;
+      b.textContent = m.caption;
+      menubar.append(b);
+    }
+  }
+  const menu = form.menu.map((m) => ({ index: m.index, element: doc.getElementById("m-" + m.name) }));
+
+  // An option's caption that is too wide breaks at its blanks when the option
+  // is tall enough for two lines, as on the desktop; otherwise it is cut. It
+  // is measured once it is on the screen (its frame may still be hidden).
+  function showOptionCaption(el, caption) {
+    setText(el.firstChild, caption);
+    el.classList.remove("wrap");
+    unmeasured.add(el);
+  }
+  function measureOptions() {
+    for (const el of unmeasured) {
+      if (el.offsetParent === null) continue; // not shown yet
+      unmeasured.delete(el);
+      const span = el.firstChild;
+      const line = parseFloat(getComputedStyle(el).fontSize) * 1.2;
+      if (span.scrollWidth > span.clientWidth && el.clientHeight >= 2 * line) el.classList.add("wrap");
+    }
+  }
+
+  // What control i shows now (st: its state from the window); not the timer.
+  function show(i, st) {
+    const r = rows[i], el = elements[i];
+    if (!el) return;
+    el.hidden = !st.visible;
+    switch (r.kind) {
+      case "Frame":
+        setText(el.querySelector(".caption"), st.caption);
+        el.querySelector(".border").style.top = st.caption ? "0.6em" : "0";
+        el.classList.toggle("disabled", !st.enabled);
+        break;
+      case "CommandButton":
+        setText(el, st.caption);
+        el.disabled = !st.enabled;
+        break;
+      case "OptionButton":
+        showOptionCaption(el, st.caption);
+        el.setAttribute("aria-checked", String(st.value));
+        el.setAttribute("aria-disabled", String(!st.enabled));
+        break;
+      case "Label":
+        setText(el, labelText(st.caption));
+        el.classList.toggle("disabled", !st.enabled);
+        break;
+      case "TextBox":
+        el.disabled = !st.enabled;
+        if (el.value !== st.text) el.value = st.text;
+        el.setSelectionRange(Math.min(st.shownAnchor, st.shownCaret), Math.max(st.shownAnchor, st.shownCaret),
+                             st.shownCaret < st.shownAnchor ? "backward" : "forward");
+        break;
+    }
+  }
+
+  return { rows, elements, menu, show, measureOptions, hasUnmeasured: () => unmeasured.size > 0 };
+}
+
+if (typeof module === "object" && module.exports) module.exports = { drawWindow };

@@ -1,0 +1,318 @@
+// The web view of the drill: the counterpart of app/. This file maps the
+// browser's events onto the window's vocabulary (a press with its count and
+// button, a key with its modifiers, typed and committed text, a paste) and,
+// after each input, has the page show the controls whose revision moved
+// (draw.js) and speak what the window says (platform.js). Every rule about
+// the window (what a press or a key means, which label names a box, what the
+// edit menu offers, what is said) is the window's, through WebWindow in
+// bindings.cpp.
+"use strict";
+(function () {
+  // The window's keys (forms::Key), and what it asks of the page (forms::Request).
+  const KEYS = { Tab: 0, ArrowLeft: 1, ArrowRight: 2, Home: 3, End: 4, Backspace: 5, Delete: 6, Insert: 7,
+                 Enter: 8, Escape: 9, ContextMenu: 10, F10: 11 };
+  const LETTER = 12;
+  const REQUEST = { none: 0, copy: 1, cut: 2, paste: 3, editMenu: 4 };
+  const BUTTON = { left: 0, middle: 1, right: 2 };
+
+  const platform = window.sottrazionePlatform;
+  const unsupported = document.getElementById("unsupported");
+  const client = document.getElementById("client");
+  const menubar = document.getElementById("menubar");
+  // What the page did before the module started: its place on the screen,
+  // full screen, and the inputs it kept for the window (early.js).
+  const early = window.sottrazioneEarly;
+  function unsupportedBrowser() {
+    early.release(false);
+    client.hidden = true;
+    menubar.hidden = true;
+    unsupported.hidden = false;
+  }
+  if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
+    unsupportedBrowser();
+    return;
+  }
+
+  let core = null;        // the window (WebWindow)
+  let drawing = null;     // its elements (drawWindow)
+  let rows = [];          // layout of each control, by index
+  let elements = [];      // element of each control, or null
+  let shown = [];         // revision last shown, by index
+  let described = null;   // the boxes' descriptions (platform.describer)
+  let syncing = false;    // the page itself is moving the focus or the caret
+  let clockHeld = false;  // tests drive the clock through the hook
+  let ended = false;
+  let said = "";          // what the last input made appear, for screen readers
+
+  // ---- Showing the window's state ---------------------------------------------
+
+  function showControl(i) {
+    const st = core.state(i);
+    if (rows[i].kind === "Timer") runTimer(st.interval);
+    else drawing.show(i, st);
+  }
+
+  function sync() {
+    if (ended) return;
+    syncing = true;
+    try {
+      for (let i = 0; i < rows.length; i++) {
+        const rev = core.revision(i);
+        if (rev !== shown[i]) {
+          shown[i] = rev;
+          showControl(i);
+        }
+      }
+      if (drawing.hasUnmeasured()) drawing.measureOptions();
+      // For screen readers: each number box is described by its subtraction
+      // before the focus reaches it.
+      described.update(core.focus(), (i) => core.description(i));
+      platform.showLanguage(core.language());
+      const f = core.focus();
+      const el = f >= 0 ? elements[f] : null;
+      if (el && document.activeElement !== el) el.focus({ preventScroll: true });
+      else if (!el && client.contains(document.activeElement)) document.activeElement.blur();
+    } finally {
+      syncing = false;
+    }
+    if (core.unloaded()) end();
+  }
+
+  // One input: the window acts, then the page shows what moved and the live
+  // region says what appeared.
+  function input(act) {
+    if (ended || !core) return;
+    act();
+    sync();
+    if (ended) return;
+    said = core.narration();
+    platform.say(said);
+  }
+
+  function runTimer(interval) {
+    platform.runTimer(clockHeld ? 0 : interval, () => input(() => core.tick()));
+  }
+
+  // The program ends: the page leaves full screen and shows that it is over.
+  function end() {
+    ended = true;
+    platform.runTimer(0);
+    platform.leaveFullScreen();
+    menubar.hidden = true;
+    client.hidden = true;
+    client.replaceChildren();
+    document.getElementById("closed").hidden = false;
+  }
+
+  // ---- Input --------------------------------------------------------------------
+
+  function focusedKind() {
+    const f = core.focus();
+    return f >= 0 ? rows[f].kind : null;
+  }
+
+  // The control an event landed on, by index, or -1.
+  function controlAt(e) {
+    const el = e.target instanceof Element ? e.target.closest(".c") : null;
+    return el ? elements.indexOf(el) : -1;
+  }
+
+  function wire(i, el) {
+    const kind = rows[i].kind;
+    // Focus given from outside the window's own moves (an assistive tool):
+    // the window decides, the page shows its answer.
+    el.addEventListener("focus", () => {
+      if (!syncing && core.focus() !== i) input(() => core.focusFromOutside(i));
+    });
+    if (kind === "TextBox") {
+      wireBox(i, el);
+    } else if (kind !== "Label" && kind !== "Frame") {
+      // A click with the platform's count (0 from an assistive tool: one press).
+      el.addEventListener("click", (e) => input(() => core.press(i, e.detail || 1, BUTTON.left, -1)));
+    }
+  }
+
+  // A box: the press places the caret where it lands across the text, and a
+  // drag with the button held selects as far as the pointer goes, as the
+  // window decides; the browser places no caret and drags no text of its own.
+  let pressedBox = -1;
+  function wireBox(i, el) {
+    el.addEventListener("mousedown", (e) => {
+      e.preventDefault();
+      if (e.button !== 0) return; // the window decides what it does; the browser gives no focus
+      input(() => core.press(i, e.detail || 1, BUTTON.left, platform.caretAcross(el, e.clientX)));
+      pressedBox = core.focus() === i ? i : -1;
+    });
+    el.addEventListener("beforeinput", (e) => {
+      const t = e.inputType;
+      if (t === "insertCompositionText") return; // composing: the commit comes with compositionend
+      e.preventDefault();
+      if (t === "insertText" || t === "insertReplacementText") {
+        const text = e.data !== null ? e.data : e.dataTransfer ? e.dataTransfer.getData("text/plain") : "";
+        input(() => core.typeText(text));
+      } else if (t.startsWith("delete") && t.endsWith("Backward")) {
+        input(() => core.type(8));
+      } else if (t.startsWith("delete") && t.endsWith("Forward")) {
+        input(() => core.deleteForward());
+      } else if (t === "insertLineBreak" || t === "insertParagraph") {
+        input(() => core.type(13));
+      }
+      // Pastes and cuts come through their own events; drops and undo do nothing.
+    });
+    el.addEventListener("compositionend", (e) => {
+      const text = e.data || "";
+      // The box shows the window's text again once the browser is done with its own.
+      setTimeout(() => {
+        shown[i] = -1;
+        input(() => core.typeText(text));
+      }, 0);
+    });
+    el.addEventListener("drop", (e) => e.preventDefault());
+  }
+
+  // No press moves the focus by itself: the window decides what a press does
+  // (the second press of a double click, a right or a middle press leave the
+  // focus where it is). A press anywhere but on a control that can take the
+  // focus is no input at all.
+  document.addEventListener("mousedown", (e) => {
+    if (!core || ended) return;
+    const i = controlAt(e);
+    if (i >= 0 && rows[i].kind === "TextBox") return; // the box's own handler decides
+    e.preventDefault();
+    if (i < 0 || !core.state(i).canFocus) input(() => {}); // a press the window does not take: it makes nothing appear
+  }, true);
+
+  document.addEventListener("mousemove", (e) => {
+    if (pressedBox < 0 || !(e.buttons & 1)) return;
+    const i = pressedBox;
+    if (core.focus() === i) input(() => core.moveCaretUnits(platform.caretAcross(elements[i], e.clientX), true));
+  }, true);
+  document.addEventListener("mouseup", () => { pressedBox = -1; }, true);
+
+  document.addEventListener("keydown", (e) => {
+    if (!core || ended || e.isComposing || e.keyCode === 229) return;
+    const ctrl = e.ctrlKey || e.metaKey;
+    const key = e.key;
+    if (key === "F2") { // the clock, spoken on request
+      e.preventDefault();
+      platform.say(core.clock());
+      return;
+    }
+    let request = REQUEST.none;
+    if (key in KEYS) {
+      input(() => { request = core.key(KEYS[key], e.shiftKey, ctrl, e.altKey, 0); });
+    } else if ((ctrl || e.altKey) && !e.getModifierState("AltGraph")) {
+      // A letter by its key whatever the keyboard's layout; another key by its character.
+      const letter = /^Key[A-Z]$/.test(e.code) ? e.code.charCodeAt(3) + 32 : [...key].length === 1 ? key.codePointAt(0) : 0;
+      input(() => { request = core.key(LETTER, e.shiftKey, ctrl, e.altKey, letter); });
+    } else if (focusedKind() !== "TextBox" && [...key].length === 1) {
+      input(() => core.typeText(key)); // Space on a button; into a box, characters come as beforeinput
+    } else if (focusedKind() === "TextBox" && [...key].length === 1) {
+      return;
+    } else if (key === "F11") {
+      return; // the browser's own full screen
+    }
+    // The clipboard's keys: the browser's copy, cut and paste events follow.
+    if (request === REQUEST.copy || request === REQUEST.cut || request === REQUEST.paste) return;
+    e.preventDefault(); // nothing else is the browser's: no history, no reload
+    if (request === REQUEST.editMenu) editMenu(core.focus(), null);
+  }, true);
+
+  // Space and Enter act on keydown only: a button must not also press itself.
+  document.addEventListener("keyup", (e) => {
+    if (core && (e.key === " " || e.key === "Enter")) e.preventDefault();
+  }, true);
+
+  document.addEventListener("paste", (e) => {
+    if (!core || ended) return;
+    e.preventDefault();
+    const text = e.clipboardData ? e.clipboardData.getData("text/plain") : "";
+    input(() => core.paste(text));
+  }, true);
+
+  function copySelection(e, cut) {
+    if (!core || ended || focusedKind() !== "TextBox") return;
+    e.preventDefault();
+    let text = "";
+    input(() => { text = cut ? core.cut() : core.copy(); });
+    if (text) e.clipboardData.setData("text/plain", text);
+  }
+  document.addEventListener("copy", (e) => copySelection(e, false), true);
+  document.addEventListener("cut", (e) => copySelection(e, true), true);
+
+  // A box's edit menu, as the window offers it, under the pointer or below the box.
+  async function editMenu(i, at) {
+    platform.closeMenu();
+    if (i < 0 || rows[i].kind !== "TextBox") return;
+    const clip = await platform.clipboard.read();
+    const offers = core.editMenu(i, clip !== "");
+    const [cut, copy, paste] = platform.editWords();
+    const box = elements[i].getBoundingClientRect();
+    platform.showMenu([
+      { word: cut, enabled: offers.cut, act: () => input(() => platform.clipboard.write(core.cut())) },
+      { word: copy, enabled: offers.copy, act: () => platform.clipboard.write(core.copyFrom(i)) },
+      { word: paste, enabled: offers.paste, act: () => input(() => core.paste(clip)) },
+    ], at || { x: box.left + box.width / 2, y: box.bottom });
+  }
+  // The right button and the middle one: the window decides (the browser's
+  // own menu and its paste of the X selection are not the window's).
+  document.addEventListener("contextmenu", (e) => {
+    e.preventDefault();
+    if (!core || ended) return;
+    const i = controlAt(e);
+    let request = REQUEST.none;
+    if (i >= 0) input(() => { request = core.press(i, 1, BUTTON.right, -1); });
+    if (request === REQUEST.editMenu) editMenu(i, { x: e.clientX, y: e.clientY });
+  }, true);
+  // The mouse's back and forward buttons would throw the session away, as the
+  // browser's keys for it would: neither is the window's.
+  for (const type of ["mousedown", "mouseup", "auxclick"])
+    document.addEventListener(type, (e) => {
+      if (e.button === 3 || e.button === 4) e.preventDefault();
+      if (e.button !== 1) return;
+      e.preventDefault();
+      if (type !== "mousedown" || !core || ended) return;
+      const i = controlAt(e);
+      if (i >= 0) input(() => core.press(i, e.detail || 1, BUTTON.middle, -1));
+    }, true);
+
+  // ---- Start ------------------------------------------------------------------
+
+  function start(Module) {
+    core = new Module.WebWindow(window.innerWidth, window.innerHeight);
+    drawing = drawWindow(document, core, client, menubar);
+    rows = drawing.rows;
+    elements = drawing.elements;
+    shown = rows.map(() => -1);
+    elements.forEach((el, i) => el && wire(i, el));
+    described = platform.describer(rows.filter((r) => r.kind === "TextBox")
+                                        .map((r) => ({ index: r.index, element: elements[r.index], name: r.name })));
+    for (const m of drawing.menu) {
+      m.element.addEventListener("mousedown", (e) => e.preventDefault()); // the focus stays where the window has it
+      m.element.addEventListener("click", () => input(() => core.click(m.index)));
+    }
+    menubar.hidden = false;
+    client.hidden = false;
+    core.load();
+    sync();
+    core.show();
+    sync();
+    performance.mark("sottrazione-built"); // the window is on the page (bench/web)
+    // For tests: the clock held still and ticked on request, and the window's state.
+    window.sottrazione = {
+      holdClock() { clockHeld = true; runTimer(0); },
+      tick() { input(() => core.tick()); },
+      states() { return rows.map((r, i) => Object.assign({ name: r.name, kind: r.kind }, core.state(i))); },
+      state(name) { const i = rows.findIndex((r) => r.name === name); return i >= 0 ? core.state(i) : null; },
+      focus() { const f = core.focus(); return f >= 0 ? rows[f].name : null; },
+      said() { return said; },
+    };
+    early.release(true); // what the child did before now, in order
+    document.documentElement.dataset.ready = "true";
+  }
+
+  platform.loadModule(start, (error) => {
+    unsupportedBrowser();
+    console.error(error);
+  });
+})();
