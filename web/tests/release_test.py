@@ -17,7 +17,9 @@ import threading
 import time
 import unittest
 
-import harness
+from kit import page as harness
+from kit import wait_until
+from kit.browsers import chromium, firefox
 
 # Records which release the module the page instantiated comes from (the
 # custom section "release" of its WebAssembly module). A page opened with
@@ -247,14 +249,16 @@ class Releases(unittest.TestCase):
         if ARGS.engine == "firefox":
             # No script of the test's runs before the page's own there: the
             # module's release is read from the file the page gets.
-            self.driver = harness.firefox()
+            self.browser = firefox
         else:
-            self.driver = harness.chromium()
+            self.browser = chromium
+        self.driver = self.browser.launch()
+        if self.browser is chromium:
             self.driver.set_script_timeout(60)
             self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": PAGE_HOOKS})
 
     def tearDown(self):
-        harness.quit_browser(self.driver)
+        self.browser.quit(self.driver)
         self.host.stop()
 
     # ---- What a page runs ------------------------------------------------------
@@ -317,14 +321,14 @@ class Releases(unittest.TestCase):
                 break
             # nothing asked of the page: the load itself brings the next release
             start = time.monotonic()
-            harness.wait(lambda: self.releases["B"].cache in self.kept(), timeout=30, what="release B to be installed")
+            wait_until("release B to be installed", lambda: self.releases["B"].cache in self.kept(), timeout=30)
             waited.append(round(time.monotonic() - start, 1))
         print(f"loads after B was put in place ran: {loads}; waited {waited} s for B to install after the loads that ran A")
         self.assertEqual(loads[-1], "B", loads)
         self.assertLessEqual(len(loads), 2, f"B arrives by the second load: {loads}")
         self.assertTrue(set(loads) <= {"A", "B"}, loads)
         # A is dropped once no page runs it.
-        harness.wait(lambda: self.kept() == self.cache("B"), timeout=20, what="release A to be dropped")
+        wait_until("release A to be dropped", lambda: self.kept() == self.cache("B"), timeout=20)
 
         self.host.offline = True
         _, seen = self.load()
@@ -359,7 +363,7 @@ class Releases(unittest.TestCase):
 
         self.driver.switch_to.window(new_page)
         # A's last page is gone: the next request of a page drops A.
-        harness.wait(lambda: self.files() and self.kept() == self.cache("B"), timeout=20, what="release A to be dropped")
+        wait_until("release A to be dropped", lambda: self.files() and self.kept() == self.cache("B"), timeout=20)
 
     def test_release_replaced_while_the_next_one_installs(self):
         self.install("A")
@@ -379,7 +383,7 @@ class Releases(unittest.TestCase):
         loads.append(seen)
         print(f"loads after C replaced B during its install ran: {loads}")
         self.assertEqual(seen, "C")
-        harness.wait(lambda: self.kept() == self.cache("C"), timeout=20, what="release A to be dropped")
+        wait_until("release A to be dropped", lambda: self.kept() == self.cache("C"), timeout=20)
         self.host.offline = True
         _, seen = self.load()
         self.assertEqual(seen, "C", "offline")
@@ -421,13 +425,13 @@ class Releases(unittest.TestCase):
         self.host.put(b.folder)  # the copy finished
         self.assertEqual(self.kept(update=True), self.cache("A", "B"), "A kept while its page is open")
         self.assertEqual(self.load()[1], "B")
-        harness.wait(lambda: self.kept() == self.cache("B"), timeout=20, what="release A to be dropped")
+        wait_until("release A to be dropped", lambda: self.kept() == self.cache("B"), timeout=20)
 
 
 if __name__ == "__main__":
     ARGS = harness.arguments()
-    if ARGS.engine == "firefox" and harness.bridge.firefox_missing():
-        print(f"release tests in Firefox skipped: {harness.bridge.firefox_missing()}")
+    if ARGS.engine == "firefox" and firefox.missing():
+        print(f"release tests in Firefox skipped: {firefox.missing()}")
         raise SystemExit(77)
     if ARGS.engine == "webkit":
         raise SystemExit("release tests: Chromium or Firefox")
