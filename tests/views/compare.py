@@ -40,6 +40,7 @@ import tempfile
 import time
 
 from kit import Desktop, wait_until
+from kit.sessions import parse as parse_sessions
 from kit.browsers import chromium, firefox
 
 SKIP = 77
@@ -65,26 +66,7 @@ def read_sessions(program, first, count, actions, replay=None):
     else:
         out = subprocess.run([program, str(first), str(count), str(actions)], check=True, capture_output=True,
                              text=True).stdout
-    sessions, current, lines = [], None, out.split("\n")
-    i = 0
-    while i < len(lines):
-        line = lines[i]
-        i += 1
-        if line.startswith("session "):
-            current = {"seed": line.split()[1], "start": None, "steps": []}
-            sessions.append(current)
-            continue
-        if line == "start" or line.startswith("action "):
-            block = []
-            while lines[i] != "--":
-                block.append(lines[i])
-                i += 1
-            i += 1
-            if line == "start":
-                current["start"] = "\n".join(block)
-            else:
-                current["steps"].append((line[len("action "):], "\n".join(block)))
-    return sessions
+    return parse_sessions(out)
 
 
 def difference(expected, shown):
