@@ -154,12 +154,12 @@ class Browser(unittest.TestCase):
         # At once, in the window's words and language, Paste offered for a clipboard not read.
         self.assertEqual(d.execute_script(self.EDIT_MENU), [[["Cut", False], ["Copy", False], ["Paste", True]]])
         self.assertEqual(d.execute_script("return reads"), 0)
-        if harness.engine(d) != "webkit":  # (Safari shows a paste button of its own; its driver cannot press it)
+        if d.engine != "webkit":  # (Safari shows a paste button of its own; its driver cannot press it)
             p.grant_clipboard()
             d.execute_async_script("navigator.clipboard.writeText('7').then(arguments[0])")
             paste = d.execute_script("return document.querySelectorAll('.editmenu button')[2]")
             p.press_at(*p.centre(paste))
-            harness.wait(lambda: p.state("Text1")["text"] == "47", what="the paste")
+            wait_until("the paste", lambda: p.state("Text1")["text"] == "47")
             self.assertEqual(d.execute_script("return reads"), 1)
             self.assertEqual(d.execute_script(self.EDIT_MENU), [])
         self.assertEqual(p.errors(), [])
@@ -174,7 +174,7 @@ class Browser(unittest.TestCase):
         # Firefox follows the key with a context menu event of its own: it opens nothing more.
         d.execute_script("document.activeElement.dispatchEvent(new MouseEvent('contextmenu',"
                          " {bubbles: true, cancelable: true, button: 0}))")
-        harness.wait(lambda: d.execute_script("return opened") >= 1, what="the edit menu")
+        wait_until("the edit menu", lambda: d.execute_script("return opened") >= 1)
         self.assertEqual((d.execute_script("return opened"), len(d.execute_script(self.EDIT_MENU))), (1, 1))
         p.keys(Keys.ESCAPE)
         self.assertEqual(d.execute_script(self.EDIT_MENU), [])
@@ -195,9 +195,11 @@ class Browser(unittest.TestCase):
         d.execute_script(key + "for (const k of 'hvxca') key({key: k, code: 'Key' + k.toUpperCase(), ctrlKey: true, altKey: true});")
         self.assertEqual((p.state("Text1")["text"], p.state("Text1")["anchor"], p.state("Text1")["caret"]), ("123", 0, 3))
         # AltGr types its character: as Linux reports it, and as Windows does (with Control and Alt).
-        d.execute_script(key + "key({key: '7', code: 'Digit7', modifierAltGraph: true});"
-                         "key({key: '8', code: 'Digit8', ctrlKey: true, altKey: true, modifierAltGraph: true});")
-        self.assertEqual(p.state("Text1")["text"], "78")
+        # (WebKit's events made by a script carry no AltGr.)
+        if d.execute_script("return new KeyboardEvent('keydown', {modifierAltGraph: true}).getModifierState('AltGraph')"):
+            d.execute_script(key + "key({key: '7', code: 'Digit7', modifierAltGraph: true});"
+                             "key({key: '8', code: 'Digit8', ctrlKey: true, altKey: true, modifierAltGraph: true});")
+            self.assertEqual(p.state("Text1")["text"], "78")
         # The keys let through for the browser's copy, cut and paste before the window has loaded.
         got = d.execute_script(
             "return arguments[0].map((init) => sottrazioneEarly.clipboardKey(new KeyboardEvent('keydown', init)))",
