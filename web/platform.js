@@ -102,11 +102,15 @@ window.sottrazionePlatform = (function () {
     document.body.append(menu);
     openMenu = menu;
   }
-  // A press anywhere else closes it, and so does the page losing the focus.
+  // A press anywhere else closes it, and so do the page losing the focus and
+  // the page's window changing under it (full screen left by Escape, which
+  // the browser keeps for itself there: the page never has that key).
   document.addEventListener("mousedown", (e) => {
     if (openMenu && !openMenu.contains(e.target)) closeMenu();
   }, true);
   window.addEventListener("blur", closeMenu);
+  window.addEventListener("resize", closeMenu);
+  document.addEventListener("fullscreenchange", closeMenu);
 
   // ---- Timer ------------------------------------------------------------------
   let timer = 0;

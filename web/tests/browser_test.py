@@ -147,6 +147,10 @@ class Browser(unittest.TestCase):
     def test_edit_menu_shows_at_once_and_reads_the_clipboard_only_for_paste(self):
         p = self.child_mode_typed("4")
         d = self.driver
+        pastes = d.engine != "webkit"  # (Safari shows a paste button of its own; its driver cannot press it)
+        if pastes:
+            p.grant_clipboard()
+            d.execute_async_script("navigator.clipboard.writeText('7').then(arguments[0])")
         d.execute_script(
             "window.reads = 0; const read = navigator.clipboard.readText.bind(navigator.clipboard);"
             "navigator.clipboard.readText = () => { reads++; return read(); };")
@@ -154,11 +158,9 @@ class Browser(unittest.TestCase):
         # At once, in the window's words and language, Paste offered for a clipboard not read.
         self.assertEqual(d.execute_script(self.EDIT_MENU), [[["Cut", False], ["Copy", False], ["Paste", True]]])
         self.assertEqual(d.execute_script("return reads"), 0)
-        if d.engine != "webkit":  # (Safari shows a paste button of its own; its driver cannot press it)
-            p.grant_clipboard()
-            d.execute_async_script("navigator.clipboard.writeText('7').then(arguments[0])")
-            paste = d.execute_script("return document.querySelectorAll('.editmenu button')[2]")
-            p.press_at(*p.centre(paste))
+        if pastes:
+            p.press_at(*d.execute_script("const r = document.querySelectorAll('.editmenu button')[2].getBoundingClientRect();"
+                                         " return [Math.floor(r.x + r.width / 2), Math.floor(r.y + r.height / 2)]"))
             wait_until("the paste", lambda: p.state("Text1")["text"] == "47")
             self.assertEqual(d.execute_script("return reads"), 1)
             self.assertEqual(d.execute_script(self.EDIT_MENU), [])
@@ -489,6 +491,11 @@ class WebKit(WithoutDevTools, Browser):
     """The page in WebKit, as Safari on an iPad shows it."""
     start_browser = staticmethod(webkit.launch)
     test_first_touch_tap_is_applied_as_full_screen_begins = None
+    # A right press through WebKit's driver leaves something holding the keys
+    # (the next key, and the next test's typed keys, never reach the page):
+    # the edit menu is played in Chromium and Firefox only.
+    test_edit_menu_shows_at_once_and_reads_the_clipboard_only_for_paste = None
+    test_one_key_opens_one_edit_menu_which_the_next_key_or_the_focus_closes = None
 
     def first_press(self, page, name):
         """A real press of the X pointer, held as a child holds it: WebKit takes its toolbar
