@@ -6,23 +6,18 @@
 #include "window/sottrazione.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QTranslator>
 
-void prepareApplication(QApplication& app)
+#include <cstdio>
+#include <stdexcept>
+
+void prepareApplication(QApplication&)
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(QApplication::style()->standardPalette());
     QApplication::setFont(fontFor(sottrazioneForm(), sottrazioneForm().defaultFont));
-
-    auto* translator = new QTranslator(&app);
-    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
 }
 
 Environment withScreenSize(Environment env)
@@ -41,4 +36,22 @@ void startWindow(sottrazione& core, View& view)
     view.show();
     core.show();
     view.sync();
+}
+
+int runProgram(QApplication& app, const std::function<void(sottrazione&, View&)>& started)
+{
+    QApplication::setApplicationName(QStringLiteral("sottrazione"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("it.selvanto.Sottrazione")); // data/*.desktop
+    prepareApplication(app);
+    try {
+        sottrazione core(withScreenSize(Environment::standard()));
+        View view(core);
+        startWindow(core, view);
+        if (started)
+            started(core, view);
+        return QApplication::exec();
+    } catch (const std::logic_error& e) {
+        std::fprintf(stderr, "sottrazione: %s\n", e.what());
+        return 70;
+    }
 }

@@ -28,14 +28,9 @@ import re
 import shutil
 import sys
 
-here = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(here, "..", "..", "web", "tests"))
-
-from kit.orca import OrcaSession, write_orca_settings  # noqa: E402
-from orca_test import LANGUAGES, MINUS, TOOLS, Child, draws, exercise_numbers, outcome, road  # noqa: E402
-
-CHROMIUM = "/usr/bin/chromium"
-FIREFOX = "/usr/bin/firefox-esr"
+from kit.browsers import chromium, firefox
+from kit.orca import OrcaSession, write_orca_settings
+from orca_test import LANGUAGES, MINUS, TOOLS, Child, draws, exercise_numbers, outcome, road
 
 
 # Orca reads a page through on load ("say all"), and in browse mode it gives
@@ -45,7 +40,7 @@ FIREFOX = "/usr/bin/firefox-esr"
 ORCA_SETTINGS = write_orca_settings(sayAllOnLoad=False)
 
 
-def chromium(session, url, lang):
+def start_chromium(session, url, lang):
     """Chromium showing the page alone, in the session's language, with a
     profile of its own that does not offer to translate the first screen (in
     Italian), a dialog Orca would read between the drill's lines."""
@@ -53,50 +48,17 @@ def chromium(session, url, lang):
     os.makedirs(os.path.join(profile, "Default"))
     with open(os.path.join(profile, "Default", "Preferences"), "w") as f:
         json.dump({"translate": {"enabled": False}}, f)
-    argv = [CHROMIUM, "--force-renderer-accessibility", "--no-first-run", "--user-data-dir=" + profile,
-            "--lang=" + lang, "--window-position=0,0", "--window-size=1024,768",
-            "--disable-background-networking", "--disable-component-update", "--disable-sync",
-            "--app=" + url]
-    if os.geteuid() == 0:
-        argv.insert(1, "--no-sandbox")  # Chromium's sandbox refuses root
-    session.start_program(argv, env={"ACCESSIBILITY_ENABLED": "1"}, name="chromium")
+    session.start_program(chromium.app(url, profile, lang), env={"ACCESSIBILITY_ENABLED": "1"}, name="chromium")
 
 
-def firefox(session, url, lang):
-    """Firefox showing the page alone (kiosk: full screen, no toolbars), with a
-    profile of its own whose user.js puts nothing in front of the page that
-    Orca would read between the drill's lines: no question about the default
-    browser, no welcome or what's-new page, no bar about the data it sends, no
-    offer to translate the first screen (in Italian), no new tab loaded
-    behind the page ("Finished loading New Tab"), no notice as the page goes
-    full screen, no update. The page's messages go to firefox.log."""
+def start_firefox(session, url, lang):
+    """Firefox showing the page alone (kiosk), in the session's language, with
+    a profile of its own that puts nothing in front of the page."""
     profile = os.path.join(session.dir, "firefox")
-    os.makedirs(profile)
-    prefs = {
-        "browser.shell.checkDefaultBrowser": False,
-        "browser.startup.homepage_override.mstone": "ignore",
-        "startup.homepage_welcome_url": "",
-        "startup.homepage_welcome_url.additional": "",
-        "browser.aboutwelcome.enabled": False,
-        "datareporting.policy.dataSubmissionEnabled": False,
-        "datareporting.policy.dataSubmissionPolicyBypassNotification": True,
-        "toolkit.telemetry.reportingpolicy.firstRun": False,
-        "browser.translations.enable": False,
-        "browser.newtab.preload": False,
-        "browser.newtabpage.enabled": False,
-        "full-screen-api.warning.timeout": 0,
-        "app.update.disabledForTesting": True,
-        "intl.accept_languages": lang,
-        "devtools.console.stdout.content": True,
-    }
-    with open(os.path.join(profile, "user.js"), "w") as f:
-        for name, value in prefs.items():
-            f.write("user_pref(%s, %s);\n" % (json.dumps(name), json.dumps(value)))
-    session.start_program([FIREFOX, "--no-remote", "--profile", profile, "--kiosk", url],
-                          env={"GNOME_ACCESSIBILITY": "1"}, name="firefox")
+    session.start_program(firefox.kiosk(url, profile, lang), env={"GNOME_ACCESSIBILITY": "1"}, name="firefox")
 
 
-BROWSERS = {"chromium": (CHROMIUM, chromium), "firefox": (FIREFOX, firefox)}
+BROWSERS = {"chromium": (chromium.CHROMIUM, start_chromium), "firefox": (firefox.FIREFOX, start_firefox)}
 
 
 # What Orca says of the page's controls and keys, in its own words for each
@@ -264,9 +226,9 @@ def at_most_twice(child, mark, subtraction):
 
 
 def play(site_dir, lang, keep, browser):
-    import harness  # the site on 127.0.0.1 (web/tests)
+    from kit.page import Site  # the site on 127.0.0.1
     w = LANGUAGES[lang]
-    site = harness.Site(site_dir)
+    site = Site(site_dir)
     try:
         with OrcaSession(lang=w["locale"], keep_dir=keep, orca_settings=ORCA_SETTINGS) as s:
             BROWSERS[browser][1](s, site.url, lang)

@@ -6,6 +6,7 @@ here is the built site marked in its page, its script, its module (a custom
 section) and for one of them a font, with its service worker written again by
 the build's own step; which release a page runs is read from all of these and
 from every file the page gets."""
+import glob
 import hashlib
 import http.server
 import os
@@ -16,7 +17,9 @@ import threading
 import time
 import unittest
 
-import harness
+from kit import page as harness
+from kit import wait_until
+from kit.browsers import chromium, firefox
 
 # Records which release the module the page instantiated comes from (the
 # custom section "release" of its WebAssembly module). A page opened with
@@ -32,10 +35,12 @@ PAGE_HOOKS = r"""
       held.push(() => append.apply(this, nodes));
     };
     FontFace.prototype.load = function () { return new Promise((go) => held.push(go)).then(() => load.call(this)); };
-    window.letGo = () => {
+    window.letGo = () => {  // how many requests were held
       delete HTMLHeadElement.prototype.append;
       FontFace.prototype.load = load;
-      held.splice(0).forEach((go) => go());
+      const waiting = held.splice(0);
+      waiting.forEach((go) => go());
+      return waiting.length;
     };
   }
   const mark = (module) => {
@@ -129,6 +134,12 @@ class Release:
 
     def path(self, file):
         return os.path.join(self.folder, file)
+
+    def font(self, name):
+        """The file of a face (the build names it after its contents)."""
+        found = glob.glob(os.path.join(self.folder, "fonts", name + ".*.woff2"))
+        assert len(found) == 1, found
+        return os.path.relpath(found[0], self.folder)
 
     def edit(self, file, change):
         with open(self.path(file), "rb") as f:
@@ -224,8 +235,8 @@ class Releases(unittest.TestCase):
         os.makedirs(work, exist_ok=True)
 
         def other_font(release):  # a face replaced by another
-            shutil.copyfile(release.path("fonts/liberation-sans-bold-italic.woff2"),
-                            release.path("fonts/liberation-sans-italic.woff2"))
+            shutil.copyfile(release.path(release.font("liberation-sans-bold-italic")),
+                            release.path(release.font("liberation-sans-italic")))
             release.italic = "bold italic"
 
         cls.releases = {}
@@ -235,12 +246,19 @@ class Releases(unittest.TestCase):
 
     def setUp(self):
         self.host = Host()
-        self.driver = harness.chromium()
-        self.driver.set_script_timeout(60)
-        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": PAGE_HOOKS})
+        if ARGS.engine == "firefox":
+            # No script of the test's runs before the page's own there: the
+            # module's release is read from the file the page gets.
+            self.browser = firefox
+        else:
+            self.browser = chromium
+        self.driver = self.browser.launch()
+        if self.browser is chromium:
+            self.driver.set_script_timeout(60)
+            self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": PAGE_HOOKS})
 
     def tearDown(self):
-        harness.quit_chromium(self.driver)
+        self.browser.quit(self.driver)
         self.host.stop()
 
     # ---- What a page runs ------------------------------------------------------
@@ -256,8 +274,10 @@ class Releases(unittest.TestCase):
             "return [document.querySelector('meta[name=release]')?.content, window.scriptRelease, window.moduleRelease]")
         italic = self.driver.execute_async_script(ITALIC)
         got = self.files()
+        if ARGS.engine == "firefox":
+            marks[2] = next((m for m, r in self.releases.items() if r.files["sottrazione.wasm"] == got["sottrazione.wasm"]), None)
         for mark, release in self.releases.items():
-            if marks == [mark] * 3 and italic == release.italic and got == release.files:
+            if marks == [mark] * 3 and italic == release.italic and all(got[f] == h for f, h in release.files.items()):
                 page.click("CmdEnglish")
                 if page.caption("controlla") != "Check":
                     return f"{mark}, not working"
@@ -266,7 +286,8 @@ class Releases(unittest.TestCase):
         return f"mixed: page, script, module {marks}, italic face {italic}, files {files}"
 
     def files(self):
-        return self.driver.execute_async_script(PAGE_FILES, sorted(self.releases["A"].files))
+        """What the page gets for each name of a file of any release."""
+        return self.driver.execute_async_script(PAGE_FILES, sorted({f for r in self.releases.values() for f in r.files}))
 
     def kept(self, update=False):
         return self.driver.execute_async_script(KEPT, update)
@@ -300,20 +321,22 @@ class Releases(unittest.TestCase):
                 break
             # nothing asked of the page: the load itself brings the next release
             start = time.monotonic()
-            harness.wait(lambda: self.releases["B"].cache in self.kept(), timeout=30, what="release B to be installed")
+            wait_until("release B to be installed", lambda: self.releases["B"].cache in self.kept(), timeout=30)
             waited.append(round(time.monotonic() - start, 1))
         print(f"loads after B was put in place ran: {loads}; waited {waited} s for B to install after the loads that ran A")
         self.assertEqual(loads[-1], "B", loads)
         self.assertLessEqual(len(loads), 2, f"B arrives by the second load: {loads}")
         self.assertTrue(set(loads) <= {"A", "B"}, loads)
         # A is dropped once no page runs it.
-        harness.wait(lambda: self.kept() == self.cache("B"), timeout=20, what="release A to be dropped")
+        wait_until("release A to be dropped", lambda: self.kept() == self.cache("B"), timeout=20)
 
         self.host.offline = True
         _, seen = self.load()
         self.assertEqual(seen, "B", "offline")
 
     def test_open_page_keeps_its_release_while_the_next_one_takes_over(self):
+        if ARGS.engine == "firefox":
+            self.skipTest("needs a script of the test's before the page's own, and a second tab (Chromium)")
         self.install("A")
         # A page of A drawn, its module and later font faces not asked for yet.
         open_page = harness.Page(self.driver, self.host.url + "?hold", started=False)
@@ -321,7 +344,8 @@ class Releases(unittest.TestCase):
         self.host.put(self.releases["B"].folder)
         self.assertEqual(self.kept(update=True), self.cache("A", "B"), "B installed, A kept for the open page")
         # The open page's requests now go to B's service worker: they still get A's module, fonts and page.
-        self.driver.execute_script("letGo()")
+        self.assertIsNone(self.driver.execute_script("return window.moduleRelease"))
+        self.assertGreaterEqual(self.driver.execute_script("return letGo()"), 2, "the module and a face held back")
         open_page.start()
         self.assertEqual(self.running(open_page), "A", "the page opened before B took over, started after")
 
@@ -333,12 +357,13 @@ class Releases(unittest.TestCase):
         new_page = self.driver.current_window_handle
 
         self.driver.switch_to.window(open_tab)
-        self.assertEqual(self.files(), self.releases["A"].files, "the page open since before B")
+        a, got = self.releases["A"], self.files()
+        self.assertEqual({f: got[f] for f in a.files}, a.files, "the page open since before B")
         self.driver.close()
 
         self.driver.switch_to.window(new_page)
         # A's last page is gone: the next request of a page drops A.
-        harness.wait(lambda: self.files() and self.kept() == self.cache("B"), timeout=20, what="release A to be dropped")
+        wait_until("release A to be dropped", lambda: self.files() and self.kept() == self.cache("B"), timeout=20)
 
     def test_release_replaced_while_the_next_one_installs(self):
         self.install("A")
@@ -358,7 +383,7 @@ class Releases(unittest.TestCase):
         loads.append(seen)
         print(f"loads after C replaced B during its install ran: {loads}")
         self.assertEqual(seen, "C")
-        harness.wait(lambda: self.kept() == self.cache("C"), timeout=20, what="release A to be dropped")
+        wait_until("release A to be dropped", lambda: self.kept() == self.cache("C"), timeout=20)
         self.host.offline = True
         _, seen = self.load()
         self.assertEqual(seen, "C", "offline")
@@ -381,7 +406,7 @@ class Releases(unittest.TestCase):
 
         cases = [
             ("B with its module cut short", b.copy(os.path.join(self.work, "B-short"), truncate("sottrazione.wasm"))),
-            ("B without a font", b.copy(os.path.join(self.work, "B-font"), remove("fonts/liberation-sans-italic.woff2"))),
+            ("B without a font", b.copy(os.path.join(self.work, "B-font"), remove(b.font("liberation-sans-italic")))),
             ("B's service worker over A's files", a.copy(os.path.join(self.work, "A-then-B"), worker_of(b))),
             ("B without its page", b.copy(os.path.join(self.work, "B-page"), remove("index.html"))),
         ]
@@ -400,9 +425,14 @@ class Releases(unittest.TestCase):
         self.host.put(b.folder)  # the copy finished
         self.assertEqual(self.kept(update=True), self.cache("A", "B"), "A kept while its page is open")
         self.assertEqual(self.load()[1], "B")
-        harness.wait(lambda: self.kept() == self.cache("B"), timeout=20, what="release A to be dropped")
+        wait_until("release A to be dropped", lambda: self.kept() == self.cache("B"), timeout=20)
 
 
 if __name__ == "__main__":
     ARGS = harness.arguments()
+    if ARGS.engine == "firefox" and firefox.missing():
+        print(f"release tests in Firefox skipped: {firefox.missing()}")
+        raise SystemExit(77)
+    if ARGS.engine == "webkit":
+        raise SystemExit("release tests: Chromium or Firefox")
     harness.run_tests()
