@@ -206,11 +206,14 @@ class Host:
         self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
 
-    def put(self, folder):
+    def put(self, folder, older=()):
+        """The files named in older keep a time before any put so far (copied with their times from an earlier build)."""
         self.stamp += 100
         for root, _, names in os.walk(folder):
             for name in names:
-                os.utime(os.path.join(root, name), (self.stamp, self.stamp))
+                path = os.path.join(root, name)
+                stamp = self.stamp - 100000 if os.path.relpath(path, folder) in older else self.stamp
+                os.utime(path, (stamp, stamp))
         self.folder = folder
 
     def hold(self, path):
@@ -364,6 +367,16 @@ class Releases(unittest.TestCase):
         self.driver.switch_to.window(new_page)
         # A's last page is gone: the next request of a page drops A.
         wait_until("release A to be dropped", lambda: self.files() and self.kept() == self.cache("B"), timeout=20)
+
+    def test_release_whose_files_have_older_times_than_the_last(self):
+        # Every file of B but its service worker copied with times from before A's:
+        # asked whether they changed since A's, the host says no (304).
+        self.install("A")
+        b = self.releases["B"]
+        self.host.put(b.folder, older=[f for f in b.files if f != "./"])
+        self.assertEqual(self.load()[1], "A")
+        self.assertIn(b.cache, self.kept(update=True))
+        self.assertEqual(self.load()[1], "B")
 
     def test_release_replaced_while_the_next_one_installs(self):
         self.install("A")
