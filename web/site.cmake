@@ -50,10 +50,10 @@ if(NOT renamed STREQUAL page)
   file(WRITE ${site}/index.html "${renamed}")
 endif()
 
-# Every file but the worker itself, each with its SHA-256: the worker fetches
-# them past the browser's HTTP cache and keeps a release only if all arrive
-# whole; "./" is the page as its folder's address. The release is named after
-# all of them and the worker's own code.
+# Every file but the worker itself, each with its SHA-256: the worker asks the
+# server for each and keeps a release only if all arrive whole; "./" is the
+# page as its folder's address. The release is named after all of them and
+# the worker's own code.
 file(GLOB_RECURSE files RELATIVE ${site} ${site}/*)
 list(REMOVE_ITEM files sw.js)
 list(SORT files)
