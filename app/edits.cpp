@@ -1,16 +1,19 @@
 #include "app/edits.h"
 
 #include "app/look.h"
+#include "languages/texts.h"
+#include "window/sottrazione.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
 
-void serveRequest(forms::Window& core, forms::Request request, QWidget* edit, const QPoint& at)
+void serveRequest(sottrazione& core, forms::Request request, QWidget* edit, const QPoint& at)
 {
     QClipboard* clipboard = QApplication::clipboard();
     switch (request) {
     case forms::Request::None:
+    case forms::Request::Clock: // the view speaks it
         break;
     case forms::Request::Copy:
         if (const std::string text = core.copy(); !text.empty())
@@ -30,13 +33,17 @@ void serveRequest(forms::Window& core, forms::Request request, QWidget* edit, co
     }
 }
 
-void boxContextMenu(forms::Window& core, const forms::TextBox& box, QWidget* edit, const QPoint& at)
+void boxContextMenu(sottrazione& core, const forms::TextBox& box, QWidget* edit, const QPoint& at)
 {
     QMenu menu(edit);
-    const forms::EditMenu offers = core.editMenu(box, !QApplication::clipboard()->text().isEmpty());
-    QAction* cut = menu.addAction(QCoreApplication::translate("QLineEdit", "Cu&t"));
-    QAction* copy = menu.addAction(QCoreApplication::translate("QLineEdit", "&Copy"));
-    QAction* paste = menu.addAction(QCoreApplication::translate("QLineEdit", "&Paste"));
+    const forms::EditMenu offers = core.editMenu(box, QApplication::clipboard()->text().isEmpty() ? forms::Clipboard::Empty
+                                                                                                 : forms::Clipboard::Text);
+    const EditMenuWords words = editMenuWords(core);
+    // The window's words: an ampersand in them is a letter, not a mnemonic.
+    const auto entry = [](const char* word) { return qs(word).replace('&', QStringLiteral("&&")); };
+    QAction* cut = menu.addAction(entry(words.cut));
+    QAction* copy = menu.addAction(entry(words.copy));
+    QAction* paste = menu.addAction(entry(words.paste));
     cut->setShortcut(QKeySequence::Cut);
     copy->setShortcut(QKeySequence::Copy);
     paste->setShortcut(QKeySequence::Paste);

@@ -26,6 +26,7 @@ bool named(int qtKey, forms::Key& key)
     case Qt::Key_Escape: key = forms::Key::Escape; return true;
     case Qt::Key_Menu: key = forms::Key::Menu; return true;
     case Qt::Key_F10: key = forms::Key::F10; return true;
+    case Qt::Key_F2: key = forms::Key::F2; return true;
     default: return false;
     }
 }
@@ -37,20 +38,23 @@ forms::Request forwardKey(forms::Window& core, const QKeyEvent& e)
     forms::Modifiers m;
     m.shift = e.modifiers() & Qt::ShiftModifier;
     m.ctrl = e.modifiers() & Qt::ControlModifier;
-    m.alt = e.modifiers() & (Qt::AltModifier | Qt::MetaModifier | Qt::GroupSwitchModifier);
+    m.alt = e.modifiers() & (Qt::AltModifier | Qt::MetaModifier);
+    m.altGr = e.modifiers() & Qt::GroupSwitchModifier; // X11's third level (ISO_Level3_Shift)
     forms::Key key;
     if (named(e.key(), key)) {
         if (e.key() == Qt::Key_Backtab) // some platforms send Shift+Tab as Backtab, Shift dropped
             m.shift = true;
         return core.key(key, m);
     }
-    if (m.ctrl || m.alt) {
-        // A letter with Control or Alt, by the key's own letter whatever the
-        // keyboard's layout; any other key with them, by its character.
-        if (e.key() >= Qt::Key_A && e.key() <= Qt::Key_Z)
-            return core.key(forms::Key::Letter, m, static_cast<char32_t>(U'a' + (e.key() - Qt::Key_A)));
-        const QString text = e.text();
-        return core.key(forms::Key::Letter, m, text.isEmpty() ? 0 : static_cast<char32_t>(text.at(0).unicode()));
+    if (m.ctrl || m.alt || m.altGr) {
+        // The key's own letter whatever the keyboard's layout (another key:
+        // its character), and the character it types.
+        const std::u32string text = forms::utf16Decode(utf16(e.text()));
+        const char32_t character = text.size() == 1 ? text[0] : 0;
+        const char32_t letter = e.key() >= Qt::Key_A && e.key() <= Qt::Key_Z
+                                    ? static_cast<char32_t>(U'a' + (e.key() - Qt::Key_A))
+                                    : character;
+        return core.key(forms::Key::Letter, m, letter, character);
     }
     core.typeText(utf16(e.text()));
     return forms::Request::None;

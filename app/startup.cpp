@@ -6,23 +6,15 @@
 #include "window/sottrazione.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QTranslator>
 
-void prepareApplication(QApplication& app)
+void prepareApplication(QApplication&)
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(QApplication::style()->standardPalette());
     QApplication::setFont(fontFor(sottrazioneForm(), sottrazioneForm().defaultFont));
-
-    auto* translator = new QTranslator(&app);
-    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
 }
 
 Environment withScreenSize(Environment env)

@@ -6,9 +6,8 @@ class QApplication;
 class View;
 class sottrazione;
 
-// The look of every window: the Fusion style with its standard palette, the
-// default font ("MS Sans Serif" 8.25 points, its stand-in at 96 dpi) and the
-// desktop's own translations of Qt's standard words.
+// The look of every window: the Fusion style with its standard palette and
+// the default font ("MS Sans Serif" 8.25 points, its stand-in at 96 dpi).
 void prepareApplication(QApplication& app);
 
 // The environment with the primary screen's size, in twips.

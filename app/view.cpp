@@ -3,6 +3,7 @@
 #include "app/edits.h"
 #include "app/keys.h"
 #include "app/look.h"
+#include "app/widgets/accessible_role.h"
 #include "app/widgets/announcer.h"
 #include "app/widgets/button.h"
 #include "app/widgets/caption_label.h"
@@ -14,6 +15,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -34,6 +37,26 @@ QString labelCaption(const std::string& s)
 {
     return qs(s).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
 }
+
+} // namespace
+
+QAccessible::Role accessibleRoleOf(forms::Role r)
+{
+    switch (r) {
+    case forms::Role::Group:
+    case forms::Role::RadioGroup: return QAccessible::Grouping; // Qt has no role of its own for a group of options
+    case forms::Role::PushButton: return QAccessible::Button;
+    case forms::Role::RadioButton: return QAccessible::RadioButton;
+    case forms::Role::Entry: return QAccessible::EditableText;
+    case forms::Role::Label: return QAccessible::StaticText;
+    case forms::Role::Image: return QAccessible::Graphic;
+    case forms::Role::MenuItem: return QAccessible::MenuItem;
+    case forms::Role::None: break;
+    }
+    return QAccessible::NoRole;
+}
+
+namespace {
 
 forms::MouseButton buttonOf(Qt::MouseButton b)
 {
@@ -145,9 +168,10 @@ QWidget* View::makeWidget(forms::Control& c, QWidget* parent)
     }
     case forms::Kind::TextBox: {
         auto* e = new QLineEdit(parent);
-        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        e->setDragEnabled(false);
-        e->setAcceptDrops(false);
+        e->setAlignment((r.rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        if (r.numeric)
+            e->setInputMethodHints(Qt::ImhPreferNumbers);
+        e->setAcceptDrops(true); // a drop is the window's to take or refuse
         e->setContextMenuPolicy(Qt::PreventContextMenu);
         e->setMaxLength(std::numeric_limits<int>::max());
         e->setText(QString()); // else Orca takes the first caret move for the focus and says nothing
@@ -207,6 +231,10 @@ QWidget* View::makeWidget(forms::Control& c, QWidget* parent)
                                                                                             : Qt::TabFocus);
         w->setObjectName(qs(c.name()));
         byWidget_[w] = &c;
+        // The widgets of the window's own drawing take the window's role;
+        // Qt's own widgets have it already (tests/qt checks every one).
+        if (c.kind() == forms::Kind::Frame || c.kind() == forms::Kind::Picture)
+            giveAccessibleRole(w, accessibleRoleOf(core_.accessibleRole(c)));
     }
     bindings_.push_back(Binding{&c, w, nullptr, 0});
     return w;
@@ -243,6 +271,7 @@ void View::showControl(Binding& b)
     switch (c.kind()) {
     case forms::Kind::Frame:
         qobject_cast<QGroupBox*>(w)->setTitle(buttonCaption(c.Caption()));
+        w->setAccessibleName(qs(core_.accessibleName(c)));
         break;
     case forms::Kind::CommandButton:
         qobject_cast<QPushButton*>(w)->setText(buttonCaption(c.Caption()));
@@ -373,6 +402,10 @@ void View::pressed(forms::Control& c, forms::MouseButton button)
 
 void View::serve(forms::Request request, QPoint at)
 {
+    if (request == forms::Request::Clock) {
+        announcer_->say(qs(narration_.clock()));
+        return;
+    }
     if (request == forms::Request::EditMenu && at.isNull())
         if (auto* box = forms::as<forms::TextBox>(core_.focus())) {
             QWidget* edit = widgetFor(*box);
@@ -400,18 +433,29 @@ bool View::handleBoxMouse(forms::TextBox& box, QLineEdit* edit, QEvent* event)
         return true;
     }
     case QEvent::MouseMove: {
-        // Dragging with the button held selects, as far as the pointer goes.
+        // Moves come to the pressed widget while a button is held.
         auto* m = static_cast<QMouseEvent*>(event);
-        if ((m->buttons() & Qt::LeftButton) && core_.focus() == &box) {
-            core_.moveCaret(box.fromUtf16(edit->cursorPositionAt(m->position().toPoint())), true);
+        if ((m->buttons() & Qt::LeftButton) && core_.dragged() == &box) {
+            core_.drag(edit->cursorPositionAt(m->position().toPoint()));
             act();
         }
         return true;
     }
     case QEvent::MouseButtonRelease:
-    case QEvent::ContextMenu:
-    case QEvent::Drop:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            core_.release();
+        return true;
     case QEvent::DragEnter:
+    case QEvent::DragMove:
+        static_cast<QDropEvent*>(event)->setAccepted(core_.takesDrop(box));
+        return true;
+    case QEvent::Drop: {
+        auto* d = static_cast<QDropEvent*>(event);
+        d->setAccepted(core_.drop(box, d->mimeData()->text().toStdString()));
+        act();
+        return true;
+    }
+    case QEvent::ContextMenu:
         return true;
     default:
         return false;
@@ -431,10 +475,6 @@ bool View::eventFilter(QObject* watched, QEvent* event)
         event->accept(); // every key belongs to the focused control
         return true;
     case QEvent::KeyPress:
-        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) { // the clock, on request
-            announcer_->say(qs(narration_.clock()));
-            return true;
-        }
         serve(forwardKey(core_, *static_cast<QKeyEvent*>(event)));
         return true;
     case QEvent::KeyRelease:

@@ -12,19 +12,20 @@
 // - Text boxes never edit themselves: typing, pasting, cutting and moving the
 //   caret go through the core; any other change to a box's text (an
 //   assistive tool writing into it) is put back to the core's text. Their
-//   context menu offers Cut, Copy and Paste in Qt's own words, which Qt's
-//   catalogues translate into the desktop's language (the drill's texts have
-//   none for them); each acts through the core as its key does.
-// - Accessibility: every widget has its kind's role and the name the window
-//   gives it (a number box's is its prompt label's caption, and the label is
-//   its buddy; an arrow's is "←").
+//   context menu offers Cut, Copy and Paste in the window's words; each acts
+//   through the core as its key does. A press, a drag with the button held
+//   and a drop go to the window, which decides what each does.
+// - Accessibility: every widget has the role and the name the window gives
+//   its control (a number box's name is its prompt label's caption, and the
+//   label is its buddy; an arrow's is "←").
 // - Speech: after every input what the narration says appeared is spoken
 //   through a hidden notification (widgets/announcer.h); the answer box is
-//   described by its subtraction before it takes the focus; F2 speaks the
-//   clock, which never speaks by itself.
+//   described by its subtraction before it takes the focus; the clock is
+//   spoken when the window asks for it (a key), never by itself.
 #include "window/narration.h"
 #include "window/sottrazione.h"
 
+#include <QAccessible>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -35,6 +36,9 @@
 
 class Announcer;
 class QLineEdit;
+
+// The role assistive tools meet for a role the window gives a control.
+QAccessible::Role accessibleRoleOf(forms::Role r);
 
 class View : public QMainWindow {
 public:

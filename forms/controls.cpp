@@ -289,7 +289,8 @@ TextBox::Shown TextBox::shownUtf16() const
         const int end = toUtf16(length_);
         return {end, end};
     }
-    return {toUtf16(anchor_), toUtf16(caret_)};
+    const int caret = toUtf16(caret_);
+    return {hasFocus() ? toUtf16(anchor_) : caret, caret};
 }
 
 void TextBox::insertText(const std::string& utf8)
@@ -363,6 +364,7 @@ void Window::unload()
         return;
     unloaded_ = true;
     focus_ = nullptr;
+    dragged_ = nullptr;
     if (Unloaded)
         Unloaded();
 }
@@ -621,6 +623,7 @@ void Window::close() { unload(); }
 
 Request Window::press(Control& c, int clickCount, MouseButton button, int caretUtf16)
 {
+    dragged_ = nullptr; // a press ends any drag, whatever it lands on
     if (unloaded_ || !c.takesInput())
         return Request::None;
     auto* box = as<TextBox>(&c);
@@ -630,23 +633,80 @@ Request Window::press(Control& c, int clickCount, MouseButton button, int caretU
         return Request::None;
     // The second press of a double click is no new click; a command button
     // has no double click of its own, so for it every press is one.
-    if (clickCount % 2 == 0 && c.kind() != Kind::CommandButton)
-        return Request::None;
-    click(c);
-    if (box && focus_ == box && caretUtf16 >= 0 && box->takesInput())
-        moveCaret(box->fromUtf16(caretUtf16), false);
+    if (clickCount % 2 != 0 || c.kind() == Kind::CommandButton) {
+        click(c);
+        if (box && focus_ == box && caretUtf16 >= 0 && box->takesInput())
+            moveCaret(box->fromUtf16(caretUtf16), false);
+    }
+    // A press in the box with the focus may go on as a drag that selects.
+    if (box && focus_ == box && box->takesInput())
+        dragged_ = box;
     return Request::None;
 }
 
-Request Window::key(Key k, Modifiers m, char32_t letter)
+void Window::drag(int caretUtf16)
+{
+    if (unloaded_ || !dragged_ || focus_ != dragged_ || !dragged_->takesInput())
+        return;
+    moveCaret(dragged_->fromUtf16(std::max(caretUtf16, 0)), true);
+}
+
+void Window::release() { dragged_ = nullptr; }
+
+bool Window::takesDrop(const Control&) const { return false; }
+
+bool Window::drop(Control& c, const std::string&)
+{
+    // A box's text comes from its keys, the clipboard and input methods, each
+    // judged by its key filter or its Change; a dropped text is none of them.
+    return takesDrop(c);
+}
+
+Request clipboardKey(Key k, Modifiers m, char32_t letter)
+{
+    if (m.alt || m.altGr)
+        return Request::None;
+    switch (k) {
+    case Key::Delete: return !m.ctrl && m.shift ? Request::Cut : Request::None;
+    case Key::Insert:
+        if (m.ctrl && !m.shift)
+            return Request::Copy;
+        return !m.ctrl && m.shift ? Request::Paste : Request::None;
+    case Key::Letter:
+        if (!m.ctrl)
+            return Request::None;
+        switch (letter) {
+        case U'c': case U'C': return Request::Copy;
+        case U'x': case U'X': return Request::Cut;
+        case U'v': case U'V': return Request::Paste;
+        default: return Request::None;
+        }
+    default: return Request::None;
+    }
+}
+
+Request Window::key(Key k, Modifiers m, char32_t letter, char32_t character)
 {
     if (unloaded_)
         return Request::None;
+    if (k == Key::F2)
+        return Request::Clock;
+    if (m.altGr) {
+        // No shortcut: the key's character is typed, as a key alone types it.
+        if (k == Key::Letter) {
+            if (printableCode(character))
+                type(character);
+            return Request::None;
+        }
+        m.alt = true; // a key that types nothing: as with Alt
+    }
     const bool box = focusedBox() != nullptr;
+    if (const Request r = clipboardKey(k, m, letter); r != Request::None)
+        return box ? r : Request::None;
     const bool plain = !m.ctrl && !m.alt;
     switch (k) {
     case Key::Tab:
-        if (!m.ctrl && !m.alt)
+        if (plain)
             tab(m.shift);
         return Request::None;
     case Key::Left:
@@ -664,16 +724,10 @@ Request Window::key(Key k, Modifiers m, char32_t letter)
             type(8);
         return Request::None;
     case Key::Delete:
-        if (plain && m.shift)
-            return box ? Request::Cut : Request::None;
-        if (plain)
+        if (plain && !m.shift)
             deleteForward();
         return Request::None;
     case Key::Insert:
-        if (m.ctrl && !m.alt && !m.shift)
-            return box ? Request::Copy : Request::None;
-        if (plain && m.shift)
-            return box ? Request::Paste : Request::None;
         return Request::None;
     case Key::Enter:
         if (!m.alt)
@@ -687,6 +741,7 @@ Request Window::key(Key k, Modifiers m, char32_t letter)
         return box ? Request::EditMenu : Request::None;
     case Key::F10:
         return plain && m.shift && box ? Request::EditMenu : Request::None;
+    case Key::F2:
     case Key::Letter:
         break;
     }
@@ -695,26 +750,17 @@ Request Window::key(Key k, Modifiers m, char32_t letter)
     const char32_t l = letter >= U'A' && letter <= U'Z' ? letter - U'A' + U'a' : letter;
     if (l < U'a' || l > U'z')
         return Request::None;
-    switch (l) {
-    case U'a':
+    if (l == U'a')
         selectAll();
-        return Request::None;
-    case U'c':
-        return box ? Request::Copy : Request::None;
-    case U'x':
-        return box ? Request::Cut : Request::None;
-    case U'v':
-        return box ? Request::Paste : Request::None;
-    default:
+    else if (l != U'c' && l != U'x' && l != U'v')
         type(l - U'a' + 1); // its control character, as the keyboard sends it
-        return Request::None;
-    }
+    return Request::None;
 }
 
-EditMenu Window::editMenu(const TextBox& box, bool clipboardHasText) const
+EditMenu Window::editMenu(const TextBox& box, Clipboard clipboard) const
 {
     const bool focused = focus_ == &box && box.takesInput();
-    return {focused && box.selLength() > 0, box.selLength() > 0, focused && clipboardHasText};
+    return {focused && box.selLength() > 0, box.selLength() > 0, focused && clipboard != Clipboard::Empty};
 }
 
 Role Window::accessibleRole(const Control& c) const

@@ -29,6 +29,14 @@
 // - A click on an option button that is already selected raises Click again.
 // - Focus given from outside (a view's own focus change, an assistive tool)
 //   goes only to a control that can take it, and raises nothing.
+// - A box that loses the focus keeps its text, caret and selection, and
+//   shows only its caret until the focus comes back: a text field shows no
+//   selection without the focus on either platform. Losing the focus, as
+//   taking it, marks the control to be drawn again.
+// - The pointer dragged with the left button held from a press in a box
+//   that has the focus selects, from where the press put the caret to where
+//   the pointer is, as far as it goes; nothing else drags. No control takes
+//   a text dropped on it.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -60,6 +68,9 @@ struct LayoutRow {
     Font font;
     const char* caption;   // caption, or a box's text, as built
     bool hidden, disabled, autoSize;
+    // A box: its text set against its right edge (else its left); and
+    // whether it takes numbers, for a touch keyboard to offer its number pad.
+    bool rightAligned, numeric;
 };
 
 struct MenuRow {
@@ -236,7 +247,8 @@ public:
     int fromUtf16(int units) const;
     // What the box shows of its caret and selection, in UTF-16 units: a
     // disabled box has no caret and shows its right end, where the units
-    // digit stands, however long its text.
+    // digit stands, however long its text; a box without the focus shows its
+    // caret and no selection.
     struct Shown {
         int anchor, caret;
     };
@@ -282,11 +294,14 @@ enum class CaretKey { Left, Right, Home, End };
 // The user's vocabulary beyond typed text. A view maps its platform's events
 // onto it; what each means is decided here.
 enum class MouseButton { Left, Middle, Right };
-enum class Key { Tab, Left, Right, Home, End, Backspace, Delete, Insert, Enter, Escape, Menu, F10, Letter };
+enum class Key { Tab, Left, Right, Home, End, Backspace, Delete, Insert, Enter, Escape, Menu, F10, Letter, F2 };
 struct Modifiers {
     bool shift = false;
     bool ctrl = false; // Control, or Command
-    bool alt = false;  // Alt, AltGr or Meta
+    bool alt = false;  // Alt or Meta
+    // AltGr, the key that types a keyboard's third character of a key. A
+    // browser on Windows reports it with Control and Alt held as well.
+    bool altGr = false;
 };
 // What the window asks of the view's platform after a press or a key.
 enum class Request {
@@ -295,11 +310,23 @@ enum class Request {
     Cut,      // put cut()'s text on the clipboard
     Paste,    // give the clipboard's text to paste()
     EditMenu, // offer editMenu() for the focused box, or the box pressed
+    Clock,    // speak the clock (the narration's clock line)
 };
 // What the edit menu of a box offers.
 struct EditMenu {
     bool cut, copy, paste;
 };
+// What the platform knows of its clipboard as an edit menu opens: empty,
+// holding text, or nothing at all until it is read (a browser reads it only
+// on the user's word, and may ask the user first).
+enum class Clipboard { Empty, Text, Unknown };
+// The keys that ask for the clipboard, whatever has the focus (the window
+// asks only while a box has it): Control+C copies, Control+X cuts,
+// Control+V pastes (with Shift too), Control+Insert copies, Shift+Insert
+// pastes, Shift+Delete cuts; with Alt or AltGr, none. A platform that
+// delivers its copy, cut and paste events only after the key's own goes by
+// this to let these keys through.
+Request clipboardKey(Key k, Modifiers m, char32_t letter = 0);
 enum class Role { None, Group, RadioGroup, PushButton, RadioButton, Entry, Label, Image, MenuItem };
 
 // One window: its own members, the registry of its controls, the focus and
@@ -361,15 +388,36 @@ public:
     // right press on a box asks for its edit menu. In a box that the press
     // focuses, the caret goes to caretUtf16 (UTF-16 units; -1: where it was).
     Request press(Control& c, int clickCount, MouseButton button, int caretUtf16 = -1);
-    // A key that is no character, or any key with Control or Alt held.
+    // A key that is no character, or any key with Control, Alt or AltGr
+    // held: `letter` is the key's own letter whatever the keyboard's layout
+    // (or its character, for a key with none), `character` what it types on
+    // the layout with the modifiers held (0: nothing).
     // Letters with Control: A selects all, C copies, X cuts, V pastes, any
-    // other types its control character (H is Backspace); with Alt, nothing.
+    // other types its control character (H is Backspace); with Alt, or with
+    // Control and Alt together, nothing. AltGr is no shortcut: with it a key
+    // types its character, as a key alone does, whatever Control and Alt say;
+    // a key that types none does what it does with Alt.
     // Shift+Delete cuts, Control+Insert copies, Shift+Insert pastes; the Menu
-    // key and Shift+F10 ask for the focused box's edit menu.
-    Request key(Key k, Modifiers m, char32_t letter = 0);
+    // key and Shift+F10 ask for the focused box's edit menu; F2, with any
+    // modifier, asks for the clock to be spoken.
+    Request key(Key k, Modifiers m, char32_t letter = 0, char32_t character = 0);
+    // The pointer, dragged with the left button held after a press, now over
+    // UTF-16 position caretUtf16 of the pressed box's text (its ends, past
+    // them): see the rule above. release(): the button let go, the drag over.
+    void drag(int caretUtf16);
+    void release();
+    TextBox* dragged() const { return dragged_; } // the box a drag selects in, or nullptr
+    // A text dragged from elsewhere over a control, and let go on it: no
+    // control takes it. takesDrop() tells the platform before the drop, to
+    // show it refused; drop() changes nothing and says whether it took it.
+    bool takesDrop(const Control& c) const;
+    bool drop(Control& c, const std::string& utf8);
     // The edit menu of a box: Cut and Paste while it has the focus (Paste
-    // with something on the clipboard), Copy whenever it has a selection.
-    EditMenu editMenu(const TextBox& box, bool clipboardHasText) const;
+    // with text on the clipboard, or with a clipboard not read yet: it is
+    // read when Paste is chosen, and a clipboard refused, empty or holding
+    // text the box's keys reject changes nothing), Copy whenever it has a
+    // selection.
+    EditMenu editMenu(const TextBox& box, Clipboard clipboard) const;
 
     // What assistive tools are told of a control.
     Role accessibleRole(const Control& c) const;
@@ -396,6 +444,7 @@ private:
     std::vector<Control*> controls_;
     std::vector<Control*> tabSlots_; // one a name of the form's tab order; nullptr until declared
     Control* focus_ = nullptr;
+    TextBox* dragged_ = nullptr;
     std::uint64_t revisionCounter_ = 0;
     std::uint64_t geometryRevision_ = 0;
 };

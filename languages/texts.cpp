@@ -36,7 +36,24 @@ const std::vector<TextRow> table = {
     {&S::testoGiorno,          {"Oggi è  ", "Aujourdoui c'est le ", "Today is ", "Hoy es "}},
 };
 
+// The edit menu's entries, in the order of the table's columns.
+const std::array<EditMenuWords, 4> editWords = {{
+    {"Taglia", "Copia", "Incolla"},
+    {"Couper", "Copier", "Coller"},
+    {"Cut", "Copy", "Paste"},
+    {"Cortar", "Copiar", "Pegar"},
+}};
+
 } // namespace
+
+EditMenuWords editMenuWords(const sottrazione& w)
+{
+    const std::string code = w.languageCode();
+    for (std::size_t l = 0; l < languageCodes.size(); ++l)
+        if (code == languageCodes[l])
+            return editWords[l];
+    return editWords[static_cast<std::size_t>(Lingua::Italiano)];
+}
 
 const std::vector<TextRow>& textTable() { return table; }
 

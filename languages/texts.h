@@ -22,5 +22,15 @@ const std::vector<TextRow>& textTable();
 // Fills every slot of the window from one column; testoGiorno gets the date.
 void fillSlots(sottrazione& w, Lingua l, const std::string& date);
 
+// The entries of a box's edit menu, in the language the window's texts are
+// in: Italian, the program's own, before one is chosen. Every view shows
+// these words, whatever its platform's language.
+struct EditMenuWords {
+    const char* cut;
+    const char* copy;
+    const char* paste;
+};
+EditMenuWords editMenuWords(const sottrazione& w);
+
 // The steps of a fill routine: slots, date, time of day, captions.
 void applyLanguage(sottrazione& w, Lingua l);

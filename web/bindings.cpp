@@ -7,6 +7,7 @@
 // (Window::controls()); caret positions cross this boundary in UTF-16 units,
 // as the page's text fields count them.
 #include "forms/controls.h"
+#include "languages/texts.h"
 #include "window/narration.h"
 #include "window/pictures.h"
 #include "window/sottrazione.h"
@@ -113,6 +114,8 @@ public:
         o.set("italic", r.font.italic);
         o.set("underline", r.font.underline);
         o.set("autoSize", r.autoSize);
+        o.set("rightAligned", r.rightAligned);
+        o.set("numeric", r.numeric);
         o.set("picture", pictureOf(c.name()));
         o.set("role", std::string(roleName(core_->accessibleRole(c))));
         o.set("label", indexOf(core_->labelOf(c)));
@@ -220,8 +223,10 @@ public:
         return box ? core_->copy(*box) : std::string();
     }
     // A press released on control i (button: 0 left, 1 middle, 2 right), and a
-    // key (see forms::Key; letter: a code point); each returns what the window
-    // asks of the page (forms::Request: 0 nothing, 1 copy, 2 cut, 3 paste, 4 edit menu).
+    // key (see forms::Key; letter: the key's own letter or its character,
+    // character: what it types, as code points); each returns what the window
+    // asks of the page (forms::Request: 0 nothing, 1 copy, 2 cut, 3 paste,
+    // 4 edit menu, 5 the clock spoken).
     int press(int i, int count, int button, int caretUnits)
     {
         return static_cast<int>(core_->press(at(i), count, static_cast<forms::MouseButton>(button), caretUnits));
@@ -232,15 +237,30 @@ public:
             return 0;
         return static_cast<int>(core_->key(static_cast<forms::Key>(k), {shift, ctrl, alt}, static_cast<char32_t>(letter)));
     }
-    // What the edit menu of box i offers: { cut, copy, paste }.
+    // The pointer dragged with the left button held, over UTF-16 position
+    // `units` of the box the drag selects in (dragged(): its index, or -1);
+    // the button let go.
+    void drag(int units) { core_->drag(units); }
+    void release() { core_->release(); }
+    int dragged() const { return indexOf(core_->dragged()); }
+    // A text dragged over control i, and let go on it.
+    bool takesDrop(int i) const { return core_->takesDrop(at(i)); }
+    bool drop(int i, const std::u16string& text) { return core_->drop(at(i), forms::utf16ToUtf8(text)); }
+    // What the edit menu of box i offers, { cut, copy, paste }, and its
+    // words, { cutWord, copyWord, pasteWord }, with the clipboard holding
+    // text or not.
     val editMenu(int i, bool clipboardHasText) const
     {
         val o = val::object();
         if (const auto* box = forms::as<forms::TextBox>(&at(i))) {
-            const forms::EditMenu m = core_->editMenu(*box, clipboardHasText);
+            const forms::EditMenu m = core_->editMenu(*box, clipboardHasText ? forms::Clipboard::Text : forms::Clipboard::Empty);
             o.set("cut", m.cut);
             o.set("copy", m.copy);
             o.set("paste", m.paste);
+            const EditMenuWords words = editMenuWords(*core_);
+            o.set("cutWord", std::string(words.cut));
+            o.set("copyWord", std::string(words.copy));
+            o.set("pasteWord", std::string(words.paste));
         }
         return o;
     }
@@ -295,6 +315,11 @@ EMSCRIPTEN_BINDINGS(sottrazione_web)
         .function("press", &WebWindow::press)
         .function("key", &WebWindow::key)
         .function("editMenu", &WebWindow::editMenu)
+        .function("drag", &WebWindow::drag)
+        .function("release", &WebWindow::release)
+        .function("dragged", &WebWindow::dragged)
+        .function("takesDrop", &WebWindow::takesDrop)
+        .function("drop", &WebWindow::drop)
         .function("moveCaretUnits", &WebWindow::moveCaretUnits)
         .function("focusFromOutside", &WebWindow::focusFromOutside)
         .function("tick", &WebWindow::tick);

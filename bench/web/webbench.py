@@ -30,13 +30,14 @@ import os
 import re
 import tempfile
 import statistics
-import sys
 import threading
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web", "tests"))
-import harness  # noqa: E402
-from harness import ActionChains  # noqa: E402
+from selenium.webdriver.common.action_chains import ActionChains
+
+from kit import wait_until
+from kit.browsers import chromium
+from kit.procs import descendants
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TICKS = os.sysconf("SC_CLK_TCK")
@@ -61,24 +62,6 @@ class Counting(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def descendants(pid):
-    children = {}
-    for p in os.listdir("/proc"):
-        if p.isdigit():
-            try:
-                with open(f"/proc/{p}/stat") as f:
-                    fields = f.read().rsplit(")", 1)[1].split()
-                children.setdefault(int(fields[1]), []).append(int(p))
-            except OSError:
-                pass
-    out, todo = [], [pid]
-    while todo:
-        p = todo.pop()
-        out.append(p)
-        todo += children.get(p, [])
-    return out
-
-
 def cpu_seconds(pids):
     total = 0
     for p in pids:
@@ -92,34 +75,33 @@ def cpu_seconds(pids):
 
 
 def run_once(url, drill, idle):
-    driver = harness.chromium()
+    driver = chromium.launch()
     try:
         Counting.sent = 0
         driver.get(url)
-        harness.wait(lambda: driver.execute_script("return document.documentElement.dataset.ready === 'true'"),
-                     timeout=30, what="the page")
-        harness.wait(lambda: driver.execute_script(
-            "return performance.getEntriesByName('first-contentful-paint').length > 0"), what="the first paint")
+        wait_until("the page", lambda: driver.execute_script("return document.documentElement.dataset.ready === 'true'"),
+                   timeout=30)
+        wait_until("the first paint", lambda: driver.execute_script(
+            "return performance.getEntriesByName('first-contentful-paint').length > 0"))
         paint = driver.execute_script("return performance.getEntriesByName('first-contentful-paint')[0].startTime")
         built = driver.execute_script(
             "const m = performance.getEntriesByName('sottrazione-built'); return m.length ? m[0].startTime : null")
         if idle is None:  # a paint run
             return {"first_paint_ms": paint, "built_ms": built}
         if drill:  # what the service worker keeps, once it is in place
-            harness.wait(lambda: driver.execute_script(
-                "return navigator.serviceWorker.getRegistration().then(r => !!(r && r.active))"),
-                timeout=30, what="the service worker")
+            wait_until("the service worker", lambda: driver.execute_script(
+                "return navigator.serviceWorker.getRegistration().then(r => !!(r && r.active))"), timeout=30)
         sent = Counting.sent
         target = driver.find_element("id", "c-CmdEnglish") if drill else driver.find_element("tag name", "div")
         ActionChains(driver).move_to_element(target).click().perform()
         time.sleep(2)  # the click's work done
-        pids = descendants(driver.service.process.pid)
+        pids = [driver.service.process.pid] + descendants(driver.service.process.pid)
         before = cpu_seconds(pids)
         time.sleep(idle)
         cpu = (cpu_seconds(pids) - before) / idle * 1000  # ms of CPU per second
         return {"first_paint_ms": paint, "built_ms": built, "sent_bytes": sent, "idle_cpu_ms_per_s": cpu}
     finally:
-        harness.quit_chromium(driver)
+        chromium.quit(driver)
 
 
 def bare_page(site, folder):

@@ -20,23 +20,23 @@ using Log = std::vector<std::string>;
 using forms::Kind;
 constexpr forms::Font plain{nullptr, 0, false, false, false};
 const std::vector<forms::LayoutRow> benchRows = {
-    {"modes", Kind::Frame, nullptr, 0, 0, 3000, 2000, -1, -1, plain, "", false, false, false},
-    {"optionA", Kind::OptionButton, "modes", 100, 100, 1000, 300, -1, -1, plain, " ", false, false, false},
-    {"optionB", Kind::OptionButton, "modes", 100, 500, 1000, 300, -1, -1, plain, " ", false, false, false},
-    {"reset", Kind::CommandButton, nullptr, 0, 2100, 1000, 400, -1, -1, plain, "", false, false, false},
-    {"picture", Kind::Picture, nullptr, 3100, 0, 480, 480, -1, -1, plain, "", false, false, false},
-    {"quit", Kind::CommandButton, nullptr, 1100, 2100, 1000, 400, -1, -1, plain, "Quit", false, false, false},
-    {"check", Kind::CommandButton, nullptr, 2200, 2100, 1000, 400, -1, -1, plain, " ", false, false, false},
-    {"box3", Kind::TextBox, nullptr, 3600, 1400, 1500, 600, -1, -1, plain, " ", false, false, false},
-    {"box2", Kind::TextBox, nullptr, 3600, 700, 1500, 600, -1, -1, plain, " ", false, false, false},
-    {"box1", Kind::TextBox, nullptr, 3600, 0, 1500, 600, -1, -1, plain, " ", false, false, false},
-    {"ranges", Kind::Frame, nullptr, 0, 2600, 3000, 2000, -1, -1, plain, "", false, false, false},
-    {"range3", Kind::OptionButton, "ranges", 100, 1100, 1000, 300, -1, -1, plain, " ", false, false, false},
-    {"range2", Kind::OptionButton, "ranges", 100, 600, 1000, 300, -1, -1, plain, " ", false, false, false},
-    {"range1", Kind::OptionButton, "ranges", 100, 100, 1000, 300, -1, -1, plain, " ", false, false, false},
-    {"clock", Kind::Label, nullptr, 3600, 2100, 1500, 255, -1, -1, plain, " ", false, false, false},
-    {"timer", Kind::Timer, nullptr, 0, 0, 0, 0, -1, -1, plain, "", false, false, false},
-    {"menu", Kind::MenuEntry, nullptr, 0, 0, 0, 0, -1, -1, plain, "Menu", false, false, false},
+    {"modes", Kind::Frame, nullptr, 0, 0, 3000, 2000, -1, -1, plain, "", false, false, false, false, false},
+    {"optionA", Kind::OptionButton, "modes", 100, 100, 1000, 300, -1, -1, plain, " ", false, false, false, false, false},
+    {"optionB", Kind::OptionButton, "modes", 100, 500, 1000, 300, -1, -1, plain, " ", false, false, false, false, false},
+    {"reset", Kind::CommandButton, nullptr, 0, 2100, 1000, 400, -1, -1, plain, "", false, false, false, false, false},
+    {"picture", Kind::Picture, nullptr, 3100, 0, 480, 480, -1, -1, plain, "", false, false, false, false, false},
+    {"quit", Kind::CommandButton, nullptr, 1100, 2100, 1000, 400, -1, -1, plain, "Quit", false, false, false, false, false},
+    {"check", Kind::CommandButton, nullptr, 2200, 2100, 1000, 400, -1, -1, plain, " ", false, false, false, false, false},
+    {"box3", Kind::TextBox, nullptr, 3600, 1400, 1500, 600, -1, -1, plain, " ", false, false, false, true, true},
+    {"box2", Kind::TextBox, nullptr, 3600, 700, 1500, 600, -1, -1, plain, " ", false, false, false, true, true},
+    {"box1", Kind::TextBox, nullptr, 3600, 0, 1500, 600, -1, -1, plain, " ", false, false, false, true, true},
+    {"ranges", Kind::Frame, nullptr, 0, 2600, 3000, 2000, -1, -1, plain, "", false, false, false, false, false},
+    {"range3", Kind::OptionButton, "ranges", 100, 1100, 1000, 300, -1, -1, plain, " ", false, false, false, false, false},
+    {"range2", Kind::OptionButton, "ranges", 100, 600, 1000, 300, -1, -1, plain, " ", false, false, false, false, false},
+    {"range1", Kind::OptionButton, "ranges", 100, 100, 1000, 300, -1, -1, plain, " ", false, false, false, false, false},
+    {"clock", Kind::Label, nullptr, 3600, 2100, 1500, 255, -1, -1, plain, " ", false, false, false, false, false},
+    {"timer", Kind::Timer, nullptr, 0, 0, 0, 0, -1, -1, plain, "", false, false, false, false, false},
+    {"menu", Kind::MenuEntry, nullptr, 0, 0, 0, 0, -1, -1, plain, "Menu", false, false, false, false, false},
 };
 const std::vector<std::string> benchTabOrder = {"box1", "box2", "box3", "check", "picture", "reset",
                                                 "range1", "range2", "range3", "optionB", "optionA", "quit"};
@@ -770,6 +770,8 @@ TEST(Keys, WhatEachKeyAndModifierMeans)
         {"Shift+Home extends to the start", Key::Home, shift, 0, Request::None, "1234", 2, 0},
         {"Control+Backspace is Backspace", Key::Backspace, ctrl, 0, Request::None, "12", 2, 2},
         {"Alt+Backspace does nothing", Key::Backspace, alt, 0, Request::None, "1234", 2, 4},
+        {"F2 asks for the clock", Key::F2, none, 0, Request::Clock, "1234", 2, 4},
+        {"Control+Shift+F2 as well", Key::F2, {true, true, false}, 0, Request::Clock, "1234", 2, 4},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -796,16 +798,235 @@ TEST(Keys, WhatEachKeyAndModifierMeans)
     EXPECT_EQ(b.cut(), "");
 }
 
+// AltGr types a key's third character; Control with Alt is no shortcut, and a
+// browser on Windows reports AltGr with both held.
+TEST(Keys, AltGrTypesItsCharacterAndControlWithAltIsNoShortcut)
+{
+    using forms::Key;
+    forms::Modifiers altGr, windowsAltGr, ctrlAlt, ctrlAltShift, altGrShift;
+    altGr.altGr = true;
+    windowsAltGr.ctrl = windowsAltGr.alt = windowsAltGr.altGr = true;
+    ctrlAlt.ctrl = ctrlAlt.alt = true;
+    ctrlAltShift = ctrlAlt;
+    ctrlAltShift.shift = true;
+    altGrShift = altGr;
+    altGrShift.shift = true;
+    const struct {
+        const char* name;
+        Key key;
+        forms::Modifiers mods;
+        char32_t letter, character; // as a view reads them off the key
+        const char* text;            // box2 after it, from "12|34" with "34" selected
+        int anchor, caret;
+    } rows[] = {
+        {"AltGr+E types the euro sign", Key::Letter, altGr, U'e', U'\u20AC', "12\u20AC", 3, 3},
+        {"AltGr+7 types 7", Key::Letter, altGr, U'7', U'7', "127", 3, 3},
+        {"AltGr as Windows reports it types its character too", Key::Letter, windowsAltGr, U'q', U'@', "12@", 3, 3},
+        {"AltGr with a control character types nothing", Key::Letter, altGr, U'h', 8, "1234", 2, 4},
+        {"Control+Alt+H does not delete", Key::Letter, ctrlAlt, U'h', 8, "1234", 2, 4},
+        {"Control+Alt+V does not paste", Key::Letter, ctrlAlt, U'v', 0x16, "1234", 2, 4},
+        {"Control+Alt+X does not cut", Key::Letter, ctrlAlt, U'x', 0x18, "1234", 2, 4},
+        {"Control+Alt+C does not copy", Key::Letter, ctrlAlt, U'c', 3, "1234", 2, 4},
+        {"Control+Alt+A does not select all", Key::Letter, ctrlAlt, U'a', 1, "1234", 2, 4},
+        {"Control+Alt+Shift+V does not paste", Key::Letter, ctrlAltShift, U'v', 0x16, "1234", 2, 4},
+        {"Control+Alt+7 types nothing", Key::Letter, ctrlAlt, U'7', U'7', "1234", 2, 4},
+        {"AltGr+Backspace does as Alt: nothing", Key::Backspace, altGr, 0, 0, "1234", 2, 4},
+        {"AltGr+Shift+Delete does not cut", Key::Delete, altGrShift, 0, 0, "1234", 2, 4},
+        {"AltGr+Delete does not delete", Key::Delete, altGr, 0, 0, "1234", 2, 4},
+        {"Control+Alt+Insert does not copy", Key::Insert, ctrlAlt, 0, 0, "1234", 2, 4},
+        {"AltGr+Shift+Insert does not paste", Key::Insert, altGrShift, 0, 0, "1234", 2, 4},
+        {"AltGr+Left does not move the caret", Key::Left, altGr, 0, 0, "1234", 2, 4},
+        {"AltGr+Tab does not move the focus", Key::Tab, altGr, 0, 0, "1234", 2, 4},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Bench b;
+        b.prepare(b.box2, "1234", 2, 4);
+        EXPECT_EQ(b.key(row.key, row.mods, row.letter, row.character), forms::Request::None);
+        EXPECT_EQ(b.box2.Text(), row.text);
+        EXPECT_EQ(b.box2.anchor(), row.anchor);
+        EXPECT_EQ(b.box2.caret(), row.caret);
+        EXPECT_EQ(b.focus(), &b.box2);
+        // Only a typed character reaches the key filter.
+        EXPECT_EQ(b.log.empty(), std::string(row.text) == "1234");
+    }
+}
+
+// The clipboard's keys, as a platform that must let them through asks; and
+// the window asks for the clipboard on exactly these keys, every key with
+// every modifier tried.
+TEST(Keys, TheClipboardsKeysAndNoOthers)
+{
+    using forms::Key;
+    using forms::Request;
+    const forms::Modifiers ctrl{false, true, false}, shift{true, false, false}, ctrlShift{true, true, false};
+    EXPECT_EQ(forms::clipboardKey(Key::Letter, ctrl, U'c'), Request::Copy);
+    EXPECT_EQ(forms::clipboardKey(Key::Letter, ctrlShift, U'V'), Request::Paste);
+    EXPECT_EQ(forms::clipboardKey(Key::Insert, ctrl), Request::Copy);
+    EXPECT_EQ(forms::clipboardKey(Key::Insert, shift), Request::Paste);
+    EXPECT_EQ(forms::clipboardKey(Key::Delete, shift), Request::Cut);
+    EXPECT_EQ(forms::clipboardKey(Key::Insert, ctrlShift), Request::None);
+    EXPECT_EQ(forms::clipboardKey(Key::Delete, ctrlShift), Request::None);
+    EXPECT_EQ(forms::clipboardKey(Key::Letter, {false, true, true}, U'v'), Request::None);
+    int clipboardKeys = 0;
+    for (int k = 0; k <= static_cast<int>(Key::F2); ++k)
+        for (int bits = 0; bits < 16; ++bits)
+            for (char32_t letter : {U'\0', U'a', U'c', U'h', U'v', U'x', U'C', U'V', U'X', U'1'}) {
+                const auto key = static_cast<Key>(k);
+                if (key != Key::Letter && letter != 0)
+                    continue;
+                forms::Modifiers m;
+                m.shift = bits & 1;
+                m.ctrl = bits & 2;
+                m.alt = bits & 4;
+                m.altGr = bits & 8;
+                Bench b;
+                b.prepare(b.box2, "1234", 1, 3);
+                const Request asked = b.key(key, m, letter, letter);
+                const Request rule = forms::clipboardKey(key, m, letter);
+                const bool clipboard = asked == Request::Copy || asked == Request::Cut || asked == Request::Paste;
+                EXPECT_EQ(clipboard ? asked : Request::None, rule) << "key " << k << " modifiers " << bits << " letter " << letter;
+                clipboardKeys += rule != Request::None;
+            }
+    EXPECT_EQ(clipboardKeys, 2 * (2 + 2 + 2) + 3); // C, V, X, either case, with Shift or not; Insert twice, Delete once
+}
+
+// The pointer dragged with the left button held selects in the box the press
+// focused, from where the press put the caret, as far as the pointer goes.
+TEST(Drag, SelectsFromThePressInTheFocusedBoxOnly)
+{
+    using forms::MouseButton;
+    const struct {
+        const char* name;
+        void (*between)(Bench&); // after the press in box2, before the drag
+        int to;                  // the pointer over this UTF-16 position of box2
+        int anchor, caret;       // box2's after the drag
+    } rows[] = {
+        {"rightwards", [](Bench&) {}, 3, 1, 3},
+        {"leftwards", [](Bench&) {}, 0, 1, 0},
+        {"past the end, the pointer out of the window", [](Bench&) {}, 99, 1, 4},
+        {"before the start", [](Bench&) {}, -7, 1, 0},
+        {"after the second press of a double click", [](Bench& b) { b.press(b.box2, 2, MouseButton::Left, 3); }, 4, 1, 4},
+        {"not once the button is let go", [](Bench& b) { b.release(); }, 3, 1, 1},
+        {"not after a right press", [](Bench& b) { b.press(b.box2, 1, MouseButton::Right, 3); }, 3, 1, 1},
+        {"not after a middle press", [](Bench& b) { b.press(b.box2, 1, MouseButton::Middle, 3); }, 3, 1, 1},
+        {"not after a press on a button", [](Bench& b) { b.press(b.check, 1, MouseButton::Left); }, 3, 1, 1},
+        {"not after a press on a disabled box",
+         [](Bench& b) {
+             b.box1.setEnabled(false);
+             b.press(b.box1, 1, MouseButton::Left, 0);
+         },
+         3, 1, 1},
+        {"not once the box has lost the focus", [](Bench& b) { b.tab(); }, 3, 1, 1},
+        {"not once the box is disabled", [](Bench& b) { b.box2.setEnabled(false); }, 3, 1, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Bench b;
+        b.prepare(b.box2, "1234", 0, 0);
+        EXPECT_EQ(b.press(b.box2, 1, MouseButton::Left, 1), forms::Request::None);
+        row.between(b);
+        b.drag(row.to);
+        EXPECT_EQ(b.box2.anchor(), row.anchor);
+        EXPECT_EQ(b.box2.caret(), row.caret);
+        EXPECT_EQ(b.box2.Text(), "1234");
+    }
+    // A press in a box that does not take the focus (its own Click moved it on) drags nothing.
+    Bench b;
+    b.prepare(b.box2, "1234", 0, 0);
+    b.box3.setText("56");
+    b.box3.Click = [&b] { b.box1.setFocus(); };
+    b.press(b.box3, 1, MouseButton::Left, 0);
+    EXPECT_EQ(b.dragged(), nullptr);
+    b.drag(2);
+    EXPECT_EQ(b.box3.selLength(), 0);
+    EXPECT_EQ(b.box1.selLength(), 0);
+}
+
+// A text dragged from elsewhere is refused wherever it is let go: nothing
+// changes, no handler runs, nothing is marked to be drawn again.
+TEST(Drop, NoControlTakesADroppedText)
+{
+    Bench b;
+    b.prepare(b.box2, "12", 0, 2);
+    const auto revisions = [&b] {
+        std::vector<std::uint64_t> r;
+        for (const forms::Control* c : b.controls())
+            r.push_back(c->revision());
+        return r;
+    };
+    const std::vector<std::uint64_t> before = revisions();
+    for (const std::string& text : {std::string("34"), std::string(1 << 20, '7'), std::string("file:///tmp/a.txt\r\n")})
+        for (forms::Control* c : b.controls()) {
+            SCOPED_TRACE(c->name());
+            EXPECT_FALSE(b.takesDrop(*c));
+            EXPECT_FALSE(b.drop(*c, text));
+        }
+    EXPECT_EQ(b.box2.Text(), "12");
+    EXPECT_EQ(b.box2.anchor(), 0);
+    EXPECT_EQ(b.box2.caret(), 2);
+    EXPECT_EQ(b.focus(), &b.box2);
+    EXPECT_EQ(b.log, Log{});
+    EXPECT_EQ(revisions(), before);
+}
+
+// A box that loses the focus, however it goes, keeps its selection, shows
+// only its caret, and is marked to be drawn again; with the focus back it
+// shows the selection again.
+TEST(Focus, ABoxThatLosesTheFocusKeepsItsSelectionAndShowsItsCaretOnly)
+{
+    using forms::MouseButton;
+    const struct {
+        const char* name;
+        void (*away)(Bench&);
+        bool enabled; // a disabled box shows its right end
+    } rows[] = {
+        {"Tab", [](Bench& b) { b.key(forms::Key::Tab, {}); }, true},
+        {"Shift+Tab", [](Bench& b) { b.key(forms::Key::Tab, {true, false, false}); }, true},
+        {"a click on a button", [](Bench& b) { b.press(b.check, 1, MouseButton::Left); }, true},
+        {"a press in another box", [](Bench& b) { b.press(b.box3, 1, MouseButton::Left, 0); }, true},
+        {"the logic's setFocus elsewhere", [](Bench& b) { b.box1.setFocus(); }, true},
+        {"focus from outside", [](Bench& b) { b.focusFromOutside(b.optionA); }, true},
+        {"the box disabled", [](Bench& b) { b.box2.setEnabled(false); }, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Bench b;
+        b.prepare(b.box2, "1\xF0\x9F\x98\x80" "34", 1, 3);
+        EXPECT_EQ(b.box2.shownUtf16().anchor, 1);
+        EXPECT_EQ(b.box2.shownUtf16().caret, 4);
+        const std::uint64_t before = b.box2.revision();
+        row.away(b);
+        EXPECT_NE(b.focus(), &b.box2);
+        EXPECT_GT(b.box2.revision(), before); // drawn again
+        EXPECT_EQ(b.box2.anchor(), 1);
+        EXPECT_EQ(b.box2.caret(), 3);
+        EXPECT_EQ(b.box2.selectedText(), "\xF0\x9F\x98\x80" "3");
+        const int shown = row.enabled ? 4 : 5;
+        EXPECT_EQ(b.box2.shownUtf16().anchor, shown);
+        EXPECT_EQ(b.box2.shownUtf16().caret, shown);
+        b.box2.setEnabled(true);
+        const std::uint64_t away = b.box2.revision();
+        b.focusFromOutside(b.box2);
+        EXPECT_GT(b.box2.revision(), away);
+        EXPECT_EQ(b.box2.shownUtf16().anchor, 1);
+        EXPECT_EQ(b.box2.shownUtf16().caret, 4);
+    }
+}
+
 TEST(EditMenu, CutAndPasteWhileFocusedCopyWheneverSelected)
 {
     Bench b;
     b.prepare(b.box2, "1234", 1, 3);
     const auto offers = [&](const TextBox& box, bool clip) {
-        const forms::EditMenu m = b.editMenu(box, clip);
+        const forms::EditMenu m = b.editMenu(box, clip ? forms::Clipboard::Text : forms::Clipboard::Empty);
         return std::vector<bool>{m.cut, m.copy, m.paste};
     };
     EXPECT_EQ(offers(b.box2, true), (std::vector<bool>{true, true, true}));
     EXPECT_EQ(offers(b.box2, false), (std::vector<bool>{true, true, false}));
+    // A clipboard the platform has not read: Paste is offered, and reads it when chosen.
+    EXPECT_TRUE(b.editMenu(b.box2, forms::Clipboard::Unknown).paste);
+    EXPECT_FALSE(b.editMenu(b.box1, forms::Clipboard::Unknown).paste);
     b.click(b.box1); // box2 keeps its selection without the focus
     EXPECT_EQ(offers(b.box2, true), (std::vector<bool>{false, true, false}));
     EXPECT_EQ(offers(b.box1, true), (std::vector<bool>{false, false, true}));

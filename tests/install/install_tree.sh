@@ -3,8 +3,14 @@
 # staging folder, then every file checked in place, the desktop entry and the
 # metainfo validated, and the installed program started under an Xvfb of its
 # own until its window shows, with the icon installed as its window's icon.
-#   install_tree.sh BUILD_DIR APP_ID VERSION
+#   PYTHONPATH=tests install_tree.sh BUILD_DIR APP_ID VERSION
 set -euo pipefail
+
+# On a desktop of its own (tests/kit: a fresh X display and session bus, both
+# ended after the script).
+if [ -z "${KIT_DESKTOP:-}" ]; then
+  exec /usr/bin/python3 -m kit.run -- "$0" "$@"
+fi
 
 build=$1 id=$2 version=$3
 exe=sottrazione
@@ -12,26 +18,11 @@ exe=sottrazione
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 stage=$(mktemp -d "${TMPDIR:-/tmp}/install-tree.XXXXXX")
-xvfb_pid="" session_pid="" app_pid="" bus_pid=""
-# The program first, so that its session bus ends with it; then the server.
+app_pid=""
 cleanup() {
-  if [ -n "$session_pid" ]; then
-    [ -n "$app_pid" ] || app_pid=$(pgrep -P "$session_pid" -x "$exe" || true)
-    [ -n "$bus_pid" ] || bus_pid=$(pgrep -P "$session_pid" -x dbus-daemon || true)
-    [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
-    for _ in $(seq 100); do
-      kill -0 "$session_pid" 2>/dev/null || break
-      sleep 0.05
-    done
-    kill "$session_pid" 2>/dev/null || true
-    wait "$session_pid" 2>/dev/null || true
-    if [ -n "$bus_pid" ] && [ "$(cat "/proc/$bus_pid/comm" 2>/dev/null)" = dbus-daemon ]; then
-      kill "$bus_pid" 2>/dev/null || true
-    fi
-  fi
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
+  if [ -n "$app_pid" ]; then
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
   fi
   rm -rf "$stage"
 }
@@ -90,40 +81,14 @@ for size in 16 32 64 128 256; do
   fi
 done
 
-# An X server of our own on the first free display from :90 up. The display
-# is ours once its lock file holds our server's PID: a server started by
-# someone else at the same moment takes it first, and ours gives up.
-for n in $(seq 90 189); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 200); do
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    if [ "$(tr -d ' ' <"/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb_pid" ] \
-      && xdpyinfo -display ":$n" >/dev/null 2>&1; then
-      break 2
-    fi
-    sleep 0.05
-  done
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=""
-done
-[ -n "$xvfb_pid" ] || fail "no display for Xvfb"
-export DISPLAY=:$n
-
-# The installed program, on a session bus of its own, until its window shows.
-dbus-run-session -- "$root/bin/$exe" >"$stage/app.log" 2>&1 &
-session_pid=$!
+# The installed program, on the desktop's display and bus, until its window shows.
+"$root/bin/$exe" >"$stage/app.log" 2>&1 &
+app_pid=$!
 window=""
 for _ in $(seq 600); do
-  kill -0 "$session_pid" 2>/dev/null || fail "the program ended: $(cat "$stage/app.log")"
-  app_pid=$(pgrep -P "$session_pid" -x "$exe" || true)
-  bus_pid=$(pgrep -P "$session_pid" -x dbus-daemon || true)
-  if [ -n "$app_pid" ]; then
-    window=$(xdotool search --onlyvisible --pid "$app_pid" --classname "^$exe\$" 2>/dev/null | head -1 || true)
-    [ -z "$window" ] || break
-  fi
+  kill -0 "$app_pid" 2>/dev/null || fail "the program ended: $(cat "$stage/app.log")"
+  window=$(xdotool search --onlyvisible --pid "$app_pid" --classname "^$exe\$" 2>/dev/null | head -1 || true)
+  [ -z "$window" ] || break
   sleep 0.05
 done
 [ -n "$window" ] || fail "no window within 30 s: $(cat "$stage/app.log")"

@@ -1,6 +1,7 @@
 // Choosing a language, from the panel or the menu: every slot and caption in
 // that language, the panel gone, the mode frame shown, counters and time at
 // zero; and what a switch leaves alone.
+#include "languages/texts.h"
 #include "tests/support/drill.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +180,26 @@ TEST(Languages, EveryHandlerFromAFreshWindow)
         for (forms::TextBox* box : {&d->Text1, &d->Text2, &d->Text3})
             EXPECT_EQ(box->Text(), " ");
     }
+}
+
+// A box's edit menu has the window's words, in the language of its texts;
+// Italian, the program's own, before one is chosen.
+TEST(Languages, TheEditMenuInTheWindowsLanguage)
+{
+    Drill d;
+    const auto words = [&d] {
+        const EditMenuWords w = editMenuWords(*d);
+        return Names{w.cut, w.copy, w.paste};
+    };
+    EXPECT_EQ(words(), (Names{"Taglia", "Copia", "Incolla"}));
+    d.click(d->francais);
+    EXPECT_EQ(words(), (Names{"Couper", "Copier", "Coller"}));
+    d.click(d->English);
+    EXPECT_EQ(words(), (Names{"Cut", "Copy", "Paste"}));
+    d.click(d->Spagnolo);
+    EXPECT_EQ(words(), (Names{"Cortar", "Copiar", "Pegar"}));
+    d.click(d->italiano);
+    EXPECT_EQ(words(), (Names{"Taglia", "Copia", "Incolla"}));
 }
 
 TEST(Languages, EveryHandlerOverEveryOtherLanguage)

@@ -21,13 +21,9 @@ import os
 import shutil
 import sys
 
-here = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(here, "..", "..", "web", "tests"))
-
-from kit.orca import OrcaSession, write_orca_settings  # noqa: E402
-from orca_test import LANGUAGES, TOOLS, Child, outcome, road  # noqa: E402
-
-CHROMIUM = "/usr/bin/chromium"
+from kit.browsers import chromium
+from kit.orca import OrcaSession, write_orca_settings
+from orca_test import LANGUAGES, TOOLS, Child, outcome, road
 
 
 # Orca reads a page through on load ("say all"), and in browse mode it gives
@@ -37,7 +33,7 @@ CHROMIUM = "/usr/bin/chromium"
 ORCA_SETTINGS = write_orca_settings(sayAllOnLoad=False)
 
 
-def chromium(session, url, lang):
+def start_chromium(session, url, lang):
     """Chromium showing the page alone, in the session's language, with a
     profile of its own that does not offer to translate the first screen (in
     Italian), a dialog Orca would read between the drill's lines."""
@@ -45,13 +41,7 @@ def chromium(session, url, lang):
     os.makedirs(os.path.join(profile, "Default"))
     with open(os.path.join(profile, "Default", "Preferences"), "w") as f:
         json.dump({"translate": {"enabled": False}}, f)
-    argv = [CHROMIUM, "--force-renderer-accessibility", "--no-first-run", "--user-data-dir=" + profile,
-            "--lang=" + lang, "--window-position=0,0", "--window-size=1024,768",
-            "--disable-background-networking", "--disable-component-update", "--disable-sync",
-            "--app=" + url]
-    if os.geteuid() == 0:
-        argv.insert(1, "--no-sandbox")  # Chromium's sandbox refuses root
-    session.start_program(argv, env={"ACCESSIBILITY_ENABLED": "1"}, name="chromium")
+    session.start_program(chromium.app(url, profile, lang), env={"ACCESSIBILITY_ENABLED": "1"}, name="chromium")
 
 
 def at_most_twice(child, mark, subtraction):
@@ -63,12 +53,12 @@ def at_most_twice(child, mark, subtraction):
 
 
 def play(site_dir, lang, keep):
-    import harness  # the site on 127.0.0.1 (web/tests)
+    from kit.page import Site  # the site on 127.0.0.1
     w = LANGUAGES[lang]
-    site = harness.Site(site_dir)
+    site = Site(site_dir)
     try:
         with OrcaSession(lang=w["locale"], keep_dir=keep, orca_settings=ORCA_SETTINGS) as s:
-            chromium(s, site.url, lang)
+            start_chromium(s, site.url, lang)
             s.focus_window("SOTTRAZIONE")  # the page's title: no window manager here
             s.wait_for_speech(r"\u2190", timeout=60)  # the first focus: the arrow behind the panel
             # Orca holds a live region's line for 0.1 s before it speaks it, and a
@@ -89,7 +79,8 @@ def main():
     ap.add_argument("--lang", choices=sorted(LANGUAGES), default="en")
     ap.add_argument("--keep", action="store_true")
     args = ap.parse_args()
-    missing = [t for t in TOOLS if not shutil.which(t)] + ([] if os.access(CHROMIUM, os.X_OK) else [CHROMIUM])
+    missing = [t for t in TOOLS if not shutil.which(t)]
+    missing += [] if os.access(chromium.CHROMIUM, os.X_OK) else [chromium.CHROMIUM]
     return outcome(missing, lambda: play(args.site, args.lang, args.keep))
 
 

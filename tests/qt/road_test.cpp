@@ -4,11 +4,9 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QLibraryInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
-#include <QTranslator>
 
 using qt_support::Screen;
 
@@ -102,7 +100,7 @@ TEST(Road, PasteWithCtrlVAndFromTheContextMenu)
         s.keys("2");
         QApplication::clipboard()->setText(QStringLiteral("1"));
         if (fromMenu) {
-            chooseInContextMenu(&s.view, QStringLiteral("&Paste"));
+            chooseInContextMenu(&s.view, QStringLiteral("Paste"));
             s.click(s.core().Text3, Qt::RightButton);
         } else {
             s.key(Qt::Key_V, Qt::ControlModifier);
@@ -131,23 +129,12 @@ TEST(Road, ContextMenuWordsAndCopy)
                 words << a->text() + (a->isEnabled() ? "" : " (off)");
         }
     });
-    chooseInContextMenu(&s.view, QStringLiteral("&Copy"));
+    chooseInContextMenu(&s.view, QStringLiteral("Copy"));
     s.click(s.core().Text3, Qt::RightButton, QPoint(2, 2));
-    EXPECT_EQ(words, QStringList({"Cu&t", "&Copy", "&Paste (off)"}));
+    // The window's words, in its language whatever the desktop's.
+    EXPECT_EQ(words, QStringList({"Cut", "Copy", "Paste (off)"}));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("12"));
     EXPECT_EQ(s.boxText(s.core().Text3), QStringLiteral("12"));
-}
-
-// The context menu's words are Qt's own, which Qt's catalogues translate.
-TEST(Road, ContextMenuWordsAreInQtsCatalogues)
-{
-    for (const char* language : {"it", "fr", "es"}) {
-        SCOPED_TRACE(language);
-        QTranslator t;
-        ASSERT_TRUE(t.load(QStringLiteral("qtbase_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
-        for (const char* word : {"Cu&t", "&Copy", "&Paste"})
-            EXPECT_FALSE(t.translate("QLineEdit", word).isEmpty()) << word;
-    }
 }
 
 TEST(Road, ChildModeWithClicksIntoTheBoxes)

@@ -1,7 +1,12 @@
 // The focus, the clock, the end of the program and what assistive tools read.
 #include "tests/qt/screen.h"
 
+#include "window/narration.h"
+
 #include <QAccessible>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMenuBar>
 #include <QTimer>
 
@@ -150,6 +155,7 @@ void checkAccessible(Screen& s)
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->role(), roleOf(c->kind()));
+        EXPECT_EQ(a->role(), accessibleRoleOf(s.core().accessibleRole(*c))); // the window's role, applied
         std::string name = c->Caption();
         if (c->kind() == forms::Kind::Label)
             std::replace(name.begin(), name.end(), '\r', '\n');
@@ -224,4 +230,120 @@ TEST(Accessibility, WritingIntoABoxFromOutsideIsUndone)
     EXPECT_EQ(s.core().Text1.caret(), 1);
     s.keys("8");
     EXPECT_EQ(s.core().Text1.Text(), "98");
+}
+
+// ---- What the window decides of the pointer, the keys and the boxes --------
+
+namespace {
+
+// Child mode in English: Text1 has the focus and holds "123", all selected.
+void threeSelected(Screen& s)
+{
+    s.click(s.core().CmdEnglish);
+    s.click(s.core().sceltamia);
+    s.keys("123");
+    s.key(Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(s.core().Text1.selLength(), 3);
+}
+
+void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons held)
+{
+    QMouseEvent e(type, at, w->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+// F2 is the window's key: the clock is spoken, and nothing else happens.
+TEST(Keys, F2SpeaksTheClock)
+{
+    Screen s;
+    s.click(s.core().CmdEnglish);
+    s.view.tick();
+    auto* announcer = s.view.findChild<QWidget*>(QStringLiteral("announcer"));
+    ASSERT_NE(announcer, nullptr);
+    announcer->setAccessibleName(QString());
+    s.key(Qt::Key_F2);
+    EXPECT_EQ(announcer->accessibleName().toStdString(), Narration(s.core()).clock());
+    EXPECT_FALSE(announcer->accessibleName().isEmpty());
+}
+
+// AltGr types its character; Control with Alt takes no shortcut.
+TEST(Keys, AltGrTypesAndControlWithAltIsNoShortcut)
+{
+    Screen s;
+    threeSelected(s);
+    QApplication::clipboard()->setText(QStringLiteral("5"));
+    for (const Qt::Key k : {Qt::Key_H, Qt::Key_V, Qt::Key_X, Qt::Key_C})
+        s.key(k, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(s.view.windowHandle(), '7', Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(s.core().Text1.Text(), "123");
+    EXPECT_EQ(s.core().Text1.selLength(), 3);
+    QTest::keyClick(s.view.windowHandle(), '7', Qt::GroupSwitchModifier);
+    EXPECT_EQ(s.core().Text1.Text(), "7");
+    EXPECT_EQ(s.boxText(s.core().Text1), QStringLiteral("7"));
+}
+
+// A drag from a press in the focused box selects as far as the pointer goes,
+// beyond the box too; a text dropped on a box is refused.
+TEST(Pointer, ADragSelectsAndADropIsRefused)
+{
+    Screen s;
+    threeSelected(s);
+    auto* edit = s.as<QLineEdit>(s.core().Text1);
+    const QPoint inside = edit->rect().center();
+    mouse(edit, QEvent::MouseButtonPress, QPoint(edit->width() - 2, inside.y()), Qt::LeftButton);
+    EXPECT_EQ(s.core().Text1.selLength(), 0);
+    EXPECT_EQ(s.core().Text1.caret(), 3);
+    mouse(edit, QEvent::MouseMove, QPoint(-200, inside.y()), Qt::LeftButton); // out of the box, leftwards
+    EXPECT_EQ(s.core().Text1.anchor(), 3);
+    EXPECT_EQ(s.core().Text1.caret(), 0);
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("123"));
+    mouse(edit, QEvent::MouseButtonRelease, QPoint(-200, inside.y()), Qt::NoButton);
+    mouse(edit, QEvent::MouseMove, QPoint(edit->width() - 2, inside.y()), Qt::LeftButton); // no press: no drag
+    EXPECT_EQ(s.core().Text1.caret(), 0);
+
+    for (const QString& text : {QStringLiteral("45"), QString(100000, QLatin1Char('9'))}) {
+        QMimeData data;
+        data.setText(text);
+        QDragEnterEvent enter(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &enter);
+        EXPECT_FALSE(enter.isAccepted());
+        QDropEvent drop(QPointF(inside), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &drop);
+        EXPECT_FALSE(drop.isAccepted());
+    }
+    EXPECT_EQ(s.core().Text1.Text(), "123");
+    EXPECT_EQ(s.boxText(s.core().Text1), QStringLiteral("123"));
+}
+
+// A box that loses the focus shows its caret only, as the window says, and
+// its selection again once the focus is back.
+TEST(Focus, ABoxWithoutTheFocusShowsItsCaretOnly)
+{
+    Screen s;
+    threeSelected(s);
+    auto* edit = s.as<QLineEdit>(s.core().Text1);
+    s.key(Qt::Key_Tab);
+    ASSERT_NE(s.core().focus(), &s.core().Text1);
+    EXPECT_EQ(s.core().Text1.selLength(), 3);
+    EXPECT_FALSE(edit->hasSelectedText());
+    EXPECT_EQ(edit->cursorPosition(), s.core().Text1.shownUtf16().caret);
+    s.widget(s.core().Text1)->setFocus(Qt::OtherFocusReason); // as an assistive tool gives it
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.core().focus(), &s.core().Text1);
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("123"));
+}
+
+// The boxes as their rows say: the digits against the right edge, a number pad
+// asked of an on-screen keyboard.
+TEST(Boxes, AlignmentAndNumbersFromTheirRows)
+{
+    Screen s;
+    for (forms::TextBox* box : {&s.core().Text1, &s.core().Text2, &s.core().Text3}) {
+        auto* edit = s.as<QLineEdit>(*box);
+        EXPECT_EQ(bool(edit->alignment() & Qt::AlignRight), box->row().rightAligned);
+        EXPECT_EQ(bool(edit->inputMethodHints() & Qt::ImhPreferNumbers), box->row().numeric);
+    }
 }

@@ -7,7 +7,7 @@
 # program is alive and still repaints (its clock changes on screen).
 #
 #   soak.sh PROGRAM            skipped (exit 77) unless SOTTRAZIONE_SOAK=1
-#   SOTTRAZIONE_SOAK=1 SOTTRAZIONE_SOAK_SECONDS=600 soak.sh build/app/sottrazione
+#   SOTTRAZIONE_SOAK=1 SOTTRAZIONE_SOAK_SECONDS=600 PYTHONPATH=tests tests/robustness/soak.sh build/app/sottrazione
 #
 # Space and Enter are never sent: with the focus on the exit button they
 # would end the program, which is its rule, not a fault. Exit status 0 when
@@ -25,32 +25,20 @@ seconds=${SOTTRAZIONE_SOAK_SECONDS:-600}
 growth_kb=${SOTTRAZIONE_SOAK_GROWTH_KB:-8192}
 RANDOM=${SOTTRAZIONE_SOAK_SEED:-1}
 
-# Inside a private session bus, so nothing the program starts outlives the run.
-if [ -z "${SOTTRAZIONE_SOAK_BUS:-}" ]; then
-    export SOTTRAZIONE_SOAK_BUS=1
-    exec dbus-run-session -- "$0" "$@"
+# On a desktop of its own (tests/kit: a fresh X display and session bus), so
+# nothing the program starts outlives the run.
+if [ -z "${KIT_DESKTOP:-}" ]; then
+    exec /usr/bin/python3 -m kit.run -- "$0" "$@"
 fi
+display=$DISPLAY
 
-display=
-for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=:$n; break; fi
-done
-[ -n "$display" ] || { echo "soak: no free display"; exit 1; }
-
-xvfb_pid= app_pid=
+app_pid=
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     wait 2>/dev/null || true
     [ -n "${log:-}" ] && rm -f "$log"
 }
 trap cleanup EXIT
-
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-xdpyinfo >/dev/null 2>&1 || { echo "soak: Xvfb did not start"; exit 1; }
 
 log=$(mktemp)
 "$program" >"$log" 2>&1 &

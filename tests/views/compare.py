@@ -33,13 +33,14 @@ import os
 import re
 import select
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+from kit import Desktop, wait_until
+from kit.browsers import chromium, firefox
+
 SKIP = 77
 
 
@@ -120,8 +121,8 @@ class XDisplay:
             if lock:
                 self.x("xdotool", "key", *lock)
             self.x("xdotool", "keydown", combo)
-            wait_for(lambda: presses() - before >= int(count) + combo.count("+") + len(lock), "the key's repeats",
-                     timeout=30)
+            wait_until("the key's repeats", lambda: presses() - before >= int(count) + combo.count("+") + len(lock),
+                       timeout=30)
             self.x("xdotool", "keyup", combo)
             if lock:
                 self.x("xdotool", "key", *lock)
@@ -145,37 +146,28 @@ class XDisplay:
         return lock, "+".join(mods + [self.KEYS.get(name, name)])
 
     def __init__(self):
-        for tool in ("Xvfb", "xdotool", "xclip", "xprop", "dbus-run-session"):
+        for tool in ("Xvfb", "xdotool", "xclip", "xprop", "dbus-daemon"):
             if not shutil.which(tool):
                 skip(f"{tool} is missing (scripts/install-deps)")
-        read, write = os.pipe()
         # A held key repeats 300 ms after its press, then every 300 ms: time
         # enough to let it go once it has come as often as the session says.
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
-                                      "-nolisten", "tcp", "-ardelay", "300", "-arinterval", "300"],
-                                     pass_fds=(write,), stderr=subprocess.DEVNULL)
-        os.close(write)
-        with os.fdopen(read) as f:
-            self.display = ":" + f.readline().strip()
-        self.env = dict(os.environ, DISPLAY=self.display, LC_ALL="C", LANG="C")
+        self.desktop = Desktop(xvfb_args=("-ardelay", "300", "-arinterval", "300"), env={"LC_ALL": "C", "LANG": "C"})
+        self.desktop.start()
+        self.env = self.desktop.env
         self.env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
-        self.owners = {}
+        self.display = self.desktop.display
+        self.input = self.desktop.x
         self.last_press = (None, 0.0)
 
     def close(self):
-        self.forget_selections()
-        self.xvfb.terminate()
-        self.xvfb.wait()
+        self.desktop.stop()
 
     def forget_selections(self):
         """The clipboard and the primary selection left empty: a session starts with nothing to paste."""
-        for owner in self.owners.values():
-            owner.kill()
-            owner.wait()
-        self.owners = {}
+        self.input.forget()
 
     def x(self, *args):
-        subprocess.run(args, env=self.env, check=True, stdout=subprocess.DEVNULL)
+        self.input.run(*args)
 
     def apart(self, x, y, double_click_interval):
         """Presses meant as separate clicks must not make a double click."""
@@ -251,22 +243,7 @@ class XDisplay:
 
     def select(self, text, selection="clipboard"):
         """Puts text on the clipboard or the primary selection (xclip keeps owning it)."""
-        if selection in self.owners:
-            self.owners[selection].kill()
-            self.owners[selection].wait()
-        owner = subprocess.Popen(["xclip", "-selection", selection, "-i", "-quiet"], env=self.env,
-                                 stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        owner.stdin.write(text.encode())
-        owner.stdin.close()
-        self.owners[selection] = owner
-        # xclip owns the selection once it has read its input; ask the server.
-        deadline = time.monotonic() + 5
-        while time.monotonic() < deadline:
-            got = subprocess.run(["xclip", "-selection", selection, "-o"], env=self.env, capture_output=True)
-            if got.returncode == 0 and got.stdout == text.encode():
-                return
-            time.sleep(0.02)
-        raise AssertionError(f"the {selection} did not take the text")
+        self.input.own(text, selection)
 
 
 # ---- The Qt program ---------------------------------------------------------------
@@ -287,16 +264,15 @@ class QtView:
         self.screen.close()
 
     def stop(self):
-        if self.proc and self.proc.poll() is None:
-            os.killpg(self.proc.pid, signal.SIGTERM)
-            self.proc.wait()
+        if self.proc:
+            self.screen.desktop.stop_program(self.proc)
         self.proc = None
 
     def start(self):
         self.stop()
         self.screen.forget_selections()
-        self.proc = subprocess.Popen(["dbus-run-session", "--", self.program], env=self.env, stdin=subprocess.PIPE,
-                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, start_new_session=True)
+        self.proc = self.screen.desktop.spawn("program", [self.program], env=self.env, stdin=subprocess.PIPE,
+                                              stdout=subprocess.PIPE)
         self.buffer = b""
         first = self.line(10)
         if not first.startswith("window "):
@@ -420,30 +396,26 @@ class PageView:
               "KP_Insert": ("Insert", "Numpad0", 45), "KP_Delete": ("Delete", "NumpadDecimal", 46)}
 
     def __init__(self, site):
-        sys.path.insert(0, os.path.join(HERE, "..", "..", "web", "tests"))
         try:
-            import harness
+            from kit import page
         except SystemExit as e:
             skip(str(e))
-        self.harness = harness
+        self.page = page
         missing = self.missing()
         if missing:
             skip(missing)
-        self.site = harness.Site(site)
+        self.site = page.Site(site)
         self.driver = self.browser()
         self.cdp = getattr(self.driver, "execute_cdp_cmd", None)
 
     def missing(self):
-        for path in (self.harness.CHROMIUM, self.harness.CHROMEDRIVER):
-            if not os.access(path, os.X_OK):
-                return f"{path} is missing (scripts/install-deps)"
-        return None
+        return chromium.missing()
 
     def browser(self):
-        return self.harness.chromium()
+        return chromium.launch()
 
     def close(self):
-        self.harness.quit_chromium(self.driver)
+        chromium.quit(self.driver)
         self.site.stop()
 
     def point(self, name, dx, dy):
@@ -464,7 +436,7 @@ class PageView:
         return self.read()
 
     def start(self):
-        self.harness.Page(self.driver, self.site.url)
+        self.page.Page(self.driver, self.site.url)
         self.listen()
         self.grant_clipboard()
         self.write_clipboard("")  # a session starts with nothing to paste
@@ -494,7 +466,7 @@ class PageView:
     def read(self):
         if self.driver.execute_script("return !document.getElementById('closed').hidden"):
             return "(unloaded)"
-        rows, wrong = self.driver.execute_script(self.harness.READ_PAGE)
+        rows, wrong = self.driver.execute_script(self.page.READ_PAGE)
         spoken = self.driver.execute_script("const s = spokenSince.join('. '); spokenSince = []; return s")
         rows = re.sub(r"(?m)^\(spoken\)\t.*$", lambda m: "(spoken)\t" + escaped(spoken), rows)
         return rows + "".join(f"\n(wrong) {w}" for w in wrong)
@@ -612,18 +584,8 @@ class PageOnXView(PageView):
         super().__init__(site)
 
     def browser(self):
-        from selenium import webdriver
-        from selenium.webdriver.chrome.service import Service
-        self.profile = tempfile.mkdtemp(prefix="sottrazione-chromium-")
-        options = webdriver.ChromeOptions()
-        options.binary_location = self.harness.CHROMIUM
-        for flag in [f for f in self.harness.CHROMIUM_FLAGS if f != "--headless"] + [
-                "--window-position=0,0", "--no-default-browser-check", "--password-store=basic",
-                f"--user-data-dir={self.profile}"]:
-            options.add_argument(flag)
-        driver = webdriver.Chrome(service=Service(self.harness.CHROMEDRIVER, env=self.screen.env), options=options)
-        driver.profile = self.profile
-        return driver
+        return chromium.launch(headless=False, env=self.screen.env, extra_flags=[
+            "--window-position=0,0", "--no-default-browser-check", "--password-store=basic"])
 
     def close(self):
         super().close()
@@ -632,8 +594,7 @@ class PageOnXView(PageView):
     def start(self):
         self.screen.forget_selections()
         shown = super().start()
-        windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "chromium"], env=self.screen.env,
-                                 capture_output=True, text=True).stdout.split()
+        windows = self.screen.input.windows("--class", "chromium")
         self.window = windows[-1] if windows else None
         if self.window:
             self.screen.x("xdotool", "windowfocus", "--sync", self.window)
@@ -649,8 +610,8 @@ class PageOnXView(PageView):
         # where the page has nothing, no input to the window, takes it there
         # first, so that no press of the session lands while it moves.
         self.screen.x("xdotool", "mousemove", "1010", "755", "click", "1")
-        wait_for(lambda: self.driver.execute_script("return document.fullscreenElement !== null"),
-                 "full screen", timeout=5)
+        wait_until("full screen", lambda: self.driver.execute_script("return document.fullscreenElement !== null"),
+                   timeout=5)
         self.marks = 0
         self.handled()  # where the viewport is now
         return shown
@@ -661,9 +622,9 @@ class PageOnXView(PageView):
         self.marks += 1
         sx, sy = 1010 - self.marks % 2, 755  # the page has nothing there
         self.screen.x("xdotool", "mousemove", str(sx), str(sy))
-        move = wait_for(lambda: self.driver.execute_script(
+        move = wait_until("the input to arrive", lambda: self.driver.execute_script(
             "return lastMove && lastMove[0] + lastMove[2] === arguments[0] && lastMove[1] + lastMove[3] === arguments[1]"
-            " && lastMove", sx, sy), "the input to arrive")
+            " && lastMove", sx, sy))
         self.offset = move[2:]
 
     def mouse(self, x, y, count, button):
@@ -725,13 +686,13 @@ class FirefoxPageView(PageView):
     MODIFIERS = {"ctrl": "\ue009", "alt": "\ue00a", "shift": "\ue008"}
 
     def missing(self):
-        return self.harness.bridge.firefox_missing()
+        return firefox.missing()
 
     def browser(self):
-        return self.harness.firefox()
+        return firefox.launch()
 
     def close(self):
-        self.harness.quit_browser(self.driver)
+        firefox.quit(self.driver)
         self.site.stop()
 
     def grant_clipboard(self):
@@ -777,16 +738,6 @@ class FirefoxPageView(PageView):
             self.driver.perform(("key", [{"type": t, "value": g} for g in text for t in ("keyDown", "keyUp")]))
             return self.settled()
         return super().play(action, expect_end)
-
-
-def wait_for(probe, what, timeout=10):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = probe()
-        if value:
-            return value
-        time.sleep(0.02)
-    raise TimeoutError(f"timed out waiting for {what}")
 
 
 # ---- Running --------------------------------------------------------------------------

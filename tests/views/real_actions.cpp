@@ -466,7 +466,7 @@ void playOnWindow(sottrazione& w, const RealAction& a, std::string& clipboard, c
         if (!box || w.press(*box, 1, forms::MouseButton::Right, -1) != forms::Request::EditMenu)
             break;
         input();
-        const forms::EditMenu offers = w.editMenu(*box, !clipboard.empty());
+        const forms::EditMenu offers = w.editMenu(*box, clipboard.empty() ? forms::Clipboard::Empty : forms::Clipboard::Text);
         if (a.text == "Cut" && offers.cut)
             serve(forms::Request::Cut);
         else if (a.text == "Copy" && offers.copy)
@@ -477,14 +477,14 @@ void playOnWindow(sottrazione& w, const RealAction& a, std::string& clipboard, c
     }
     case K::Drag:
         // A press is a click only where it is let go; from a box, the
-        // selection follows the pointer to the end of the text it goes past.
+        // pointer beside it stands at the end of the text it goes past.
         if (auto* box = forms::as<forms::TextBox>(a.control)) {
             serve(w.press(*box, 1, forms::MouseButton::Left, box->toUtf16(box->length())));
-            if (w.focus() == box)
-                w.moveCaret(placeOf(*a.to).x + a.dx2 < placeOf(*box).x ? 0 : box->length(), true);
+            w.drag(placeOf(*a.to).x + a.dx2 < placeOf(*box).x ? 0 : box->toUtf16(box->length()));
+            w.release();
         }
         break;
-    case K::Drop: break; // the boxes take no text dropped on them
+    case K::Drop: w.drop(*a.control, a.text); break;
     }
     if (a.kind != K::Press && a.kind != K::Tick)
         input();

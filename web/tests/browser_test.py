@@ -15,15 +15,15 @@ without WebKit's driver, or Firefox and puppeteer-core, their run exits with 77
 (skipped)."""
 import atexit
 import os
-import struct
 import sys
 import unittest
 import warnings
-import zlib
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import harness  # noqa: E402
-from harness import Keys  # noqa: E402
+from selenium.webdriver.common.keys import Keys
+
+from kit import Desktop, browsers, png, wait_until
+from kit import page as harness
+from kit.browsers import chromium, firefox, webkit
 
 ARGS = None
 
@@ -60,28 +60,8 @@ SESSIONS = {
 }
 
 
-def read_png(path):
-    """(width, height, rows of RGBA tuples) of an 8-bit RGBA PNG without filters, as the build writes them."""
-    with open(path, "rb") as f:
-        data = f.read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n"
-    pos, idat, size = 8, b"", None
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            size = struct.unpack(">II", body[:8])
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    w, h = size
-    raw = zlib.decompress(idat)
-    stride = 1 + 4 * w
-    return w, h, [[tuple(raw[y * stride + 1 + 4 * x:y * stride + 5 + 4 * x]) for x in range(w)] for y in range(h)]
-
-
 class Browser(unittest.TestCase):
-    start_browser = staticmethod(harness.chromium)
+    start_browser = staticmethod(chromium.launch)
 
     @classmethod
     def setUpClass(cls):
@@ -91,7 +71,7 @@ class Browser(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        harness.quit_browser(cls.driver)
+        browsers.quit(cls.driver)
         cls.site.stop()
 
     def page(self, **kw):
@@ -285,9 +265,9 @@ class Browser(unittest.TestCase):
     def test_full_screen_on_the_first_press_until_esci_ends_the_session(self):
         p = self.page()
         p.click("CmdEnglish")
-        harness.wait(lambda: self.driver.execute_script("return document.fullscreenElement !== null"), what="full screen")
+        wait_until("full screen", lambda: self.driver.execute_script("return document.fullscreenElement !== null"))
         p.click("esci")
-        harness.wait(lambda: self.driver.execute_script("return document.fullscreenElement === null"), what="full screen to end")
+        wait_until("full screen to end", lambda: self.driver.execute_script("return document.fullscreenElement === null"))
         self.assertTrue(self.driver.find_element("id", "closed").is_displayed())
         self.assertFalse(self.driver.find_element("id", "client").is_displayed())
         self.assertIn("Goodbye!", self.driver.find_element("id", "closed").text)
@@ -332,10 +312,10 @@ class Browser(unittest.TestCase):
             for name in (button, "computer", "Option2"):
                 p.click(name)
             p.keys("1")
-            prefix = "" if harness.engine(self.driver) == "chromium" else harness.engine(self.driver) + "-"
+            prefix = "" if self.driver.engine == "chromium" else self.driver.engine + "-"
             path = os.path.join(ARGS.work, f"{prefix}page-{file}.png")
             self.assertTrue(self.driver.save_screenshot(path))
-            width, height = read_png_size(path)
+            width, height = png.size(path)
             self.assertGreaterEqual((width, height), (800, 505 + 22))  # the whole window and the menu bar
 
     def test_fonts_asked_for_at_once_are_those_of_the_first_screen(self):
@@ -365,15 +345,15 @@ class Browser(unittest.TestCase):
             return [[...used].sort(), preloaded.sort(), bySource.size];""")
         self.assertEqual(preloaded, used)
         self.assertLess(len(preloaded), faces)  # the start panel's faces only: here, regular and bold
-        harness.wait(lambda: self.driver.execute_script(
-            "return [...document.fonts].every((f) => f.status === 'loaded')"), what="every face to be loaded")
+        wait_until("every face to be loaded", lambda: self.driver.execute_script(
+            "return [...document.fonts].every((f) => f.status === 'loaded')"))
 
     def test_first_press_is_applied_as_full_screen_begins(self):
         """Full screen is asked for on the first press; the press itself must still count."""
         p = self.page()
         self.assertFalse(self.full_screen())
         self.first_press(p, "CmdEnglish")
-        harness.wait(self.full_screen, what="full screen")
+        wait_until("full screen", self.full_screen)
         self.assertEqual((p.state("Frame3")["visible"], p.caption("controlla")), (False, "Check"))
         self.assertEqual(p.errors(), [])
 
@@ -390,7 +370,7 @@ class Browser(unittest.TestCase):
             x, y = p.centre(p.element("CmdEnglish"))
             cdp("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
             cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
-            harness.wait(self.full_screen, what="full screen")
+            wait_until("full screen", self.full_screen)
             self.assertEqual((p.state("Frame3")["visible"], p.caption("controlla")), (False, "Check"))
         finally:
             cdp("Emulation.setTouchEmulationEnabled", {"enabled": False})
@@ -406,11 +386,11 @@ class Browser(unittest.TestCase):
                          [("192x192", ["icons", "icon-192.png"]), ("512x512", ["icons", "icon-512.png"])])
 
     def test_icons_are_the_window_icon_scaled_by_whole_pixels(self):
-        w, h, small = read_png(os.path.join(ARGS.site, "icons", "icon-32.png"))
+        w, h, small = png.decode(os.path.join(ARGS.site, "icons", "icon-32.png"))
         self.assertEqual((w, h), (32, 32))
         self.assertGreater(len({px for row in small for px in row}), 3)
         for size in (192, 512):
-            w, h, big = read_png(os.path.join(ARGS.site, "icons", f"icon-{size}.png"))
+            w, h, big = png.decode(os.path.join(ARGS.site, "icons", f"icon-{size}.png"))
             f = size // 32
             self.assertEqual((w, h), (size, size))
             self.assertTrue(all(big[y][x] == small[y // f][x // f] for y in range(size) for x in range(size)))
@@ -425,7 +405,7 @@ class WithoutDevTools:
 
 class WebKit(WithoutDevTools, Browser):
     """The page in WebKit, as Safari on an iPad shows it."""
-    start_browser = staticmethod(harness.webkit)
+    start_browser = staticmethod(webkit.launch)
     test_first_touch_tap_is_applied_as_full_screen_begins = None
 
     def first_press(self, page, name):
@@ -435,22 +415,22 @@ class WebKit(WithoutDevTools, Browser):
         x, y = page.centre(page.element(name))
         d.execute_script("window.screenOffset = null; addEventListener('pointermove', (e) => {"
                          " screenOffset = [e.screenX - e.clientX, e.screenY - e.clientY]; }, {once: true})")
-        harness.xdotool("mousemove", x, y + 1)  # the page is somewhere below the browser's toolbar
-        harness.xdotool("mousemove", x, y)
-        harness.wait(lambda: d.execute_script("return screenOffset !== null"), what="the pointer over the page")
+        d.x.xdotool("mousemove", x, y + 1)  # the page is somewhere below the browser's toolbar
+        d.x.xdotool("mousemove", x, y)
+        wait_until("the pointer over the page", lambda: d.execute_script("return screenOffset !== null"))
         dx, dy = d.execute_script("return screenOffset")
-        harness.xdotool("mousemove", x + dx, y + dy)
-        harness.xdotool("mousedown", 1)
+        d.x.xdotool("mousemove", x + dx, y + dy)
+        d.x.xdotool("mousedown", 1)
         try:  # held until the page is in full screen, or for a second
-            harness.wait(self.full_screen, timeout=1, what="full screen")
+            wait_until("full screen", self.full_screen, timeout=1)
         except AssertionError:
             pass
-        harness.xdotool("mouseup", 1)
+        d.x.xdotool("mouseup", 1)
 
 
 class Firefox(WithoutDevTools, Browser):
     """The page in Firefox (Gecko), headless, over WebDriver BiDi."""
-    start_browser = staticmethod(harness.firefox)
+    start_browser = staticmethod(firefox.launch)
 
     def playable(self, step):
         # WebDriver BiDi has no input method: a commit is typed, and Firefox types a
@@ -463,19 +443,14 @@ class Firefox(WithoutDevTools, Browser):
         x, y = p.centre(p.element("CmdEnglish"))
         self.driver.perform(("touch", [{"type": "pointerMove", "x": x, "y": y}, {"type": "pointerDown", "button": 0},
                                        {"type": "pointerUp", "button": 0}]))
-        harness.wait(self.full_screen, what="full screen")
+        wait_until("full screen", self.full_screen)
         self.assertEqual((p.state("Frame3")["visible"], p.caption("controlla")), (False, "Check"))
         self.assertEqual(p.errors(), [])
 
 
-def read_png_size(path):
-    with open(path, "rb") as f:
-        return struct.unpack(">II", f.read(24)[16:24])
-
-
 class BrowserAlone(unittest.TestCase):
     """Scenarios that need a browser or a server of their own."""
-    start_browser = staticmethod(harness.chromium)
+    start_browser = staticmethod(chromium.launch)
 
     def test_page_without_webassembly_says_so_in_four_languages(self):
         site = harness.Site(ARGS.site)
@@ -483,12 +458,12 @@ class BrowserAlone(unittest.TestCase):
         try:
             driver.get(site.url)
             notice = driver.find_element("id", "unsupported")
-            harness.wait(notice.is_displayed, what="the notice")
+            wait_until("the notice", notice.is_displayed)
             self.assertEqual([p.get_attribute("lang") for p in notice.find_elements("tag name", "p")], ["it", "fr", "en", "es"])
             self.assertIn("WebAssembly", notice.text)
             self.assertFalse(driver.find_element("id", "client").is_displayed())
         finally:
-            harness.quit_browser(driver)
+            browsers.quit(driver)
             site.stop()
 
     def test_works_with_no_network_once_loaded(self):
@@ -496,22 +471,22 @@ class BrowserAlone(unittest.TestCase):
         driver = self.start_browser()
         try:
             harness.Page(driver, site.url)
-            harness.wait(lambda: driver.execute_script(
+            wait_until("the service worker", lambda: driver.execute_script(
                 "return !!(navigator.serviceWorker.controller) || "
                 "(navigator.serviceWorker.ready.then(() => null), false)") or driver.execute_script(
                 "return navigator.serviceWorker.getRegistration().then(r => !!(r && r.active && r.active.state === 'activated'))"),
-                timeout=20, what="the service worker")
+                timeout=20)
             site.stop()
             page = harness.Page(driver, site.url)
             page.click("CmdEnglish")
             self.assertEqual(page.caption("controlla"), "Check")
         finally:
-            harness.quit_browser(driver)
+            browsers.quit(driver)
 
 
 class FirefoxAlone(BrowserAlone):
     """The same in Firefox (WebAssembly turned off by its preference)."""
-    start_browser = staticmethod(harness.firefox)
+    start_browser = staticmethod(firefox.launch)
 
 
 if __name__ == "__main__":
@@ -519,18 +494,15 @@ if __name__ == "__main__":
     # Selenium 4.8 warns of its own WebKitGTK driver's arguments.
     warnings.filterwarnings("ignore", category=DeprecationWarning, module="selenium")
     if ARGS.engine == "webkit":
-        missing = harness.webkit_missing()
+        missing = webkit.missing()
         if missing:
             print(f"browser tests in WebKit skipped: {missing}")
             sys.exit(77)
-        # In a session bus of its own (MiniBrowser and what it starts end with it), on an X display of its own.
-        if os.environ.get("SOTTRAZIONE_OWN_BUS") != "1":
-            os.environ["SOTTRAZIONE_OWN_BUS"] = "1"
-            os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable] + sys.argv)
-        atexit.register(harness.Display().stop)
+        # On a desktop of its own: an X display and a session bus (MiniBrowser and what it starts end with it).
+        atexit.register(Desktop(publish=True).start().stop)
         del Browser, BrowserAlone, Firefox, FirefoxAlone  # only WebKit's tests are collected
     elif ARGS.engine == "firefox":
-        missing = harness.bridge.firefox_missing()
+        missing = firefox.missing()
         if missing:
             print(f"browser tests in Firefox skipped: {missing}")
             sys.exit(77)

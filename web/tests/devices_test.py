@@ -14,14 +14,15 @@ DIR."""
 import math
 import os
 import random
-import struct
 import sys
 import unittest
-import zlib
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import harness  # noqa: E402
-from harness import ActionChains, Keys  # noqa: E402
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
+
+from kit import png, wait_until
+from kit import page as harness
+from kit.browsers import chromium
 
 ARGS = None
 
@@ -124,44 +125,6 @@ else Object.defineProperty(visualViewport, 'height', {configurable: true, get: (
 visualViewport.dispatchEvent(new Event('resize'));"""
 
 
-def decode_png(path):
-    """(width, height, rows of RGB tuples) of an 8-bit RGB or RGBA PNG, any filter."""
-    with open(path, "rb") as f:
-        data = f.read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n"
-    pos, idat = 8, b""
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            w, h, depth, colour = struct.unpack(">IIBB", body[:10])
-            assert depth == 8 and colour in (2, 6), (depth, colour)
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    bpp = 4 if colour == 6 else 3
-    raw, stride = zlib.decompress(idat), w * bpp
-    rows, prev = [], bytearray(stride)
-    for y in range(h):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - bpp] if i >= bpp else 0
-            b, c = prev[i], prev[i - bpp] if i >= bpp else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 255
-            elif kind == 2:
-                line[i] = (line[i] + b) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append([tuple(line[x * bpp:x * bpp + 3]) for x in range(w)])
-        prev = line
-    return w, h, rows
-
-
 class Devices(unittest.TestCase):
     maxDiff = None
 
@@ -175,8 +138,8 @@ class Devices(unittest.TestCase):
         cls.site.stop()
 
     def browser(self, size=TABLET, wait_for_load=True, **device):
-        driver = harness.chromium(wait_for_load=wait_for_load)
-        self.addCleanup(harness.quit_chromium, driver)
+        driver = chromium.launch(wait_for_load=wait_for_load)
+        self.addCleanup(chromium.quit, driver)
         emulate(driver, *size, **device)
         return driver
 
@@ -219,7 +182,7 @@ class Devices(unittest.TestCase):
             return (p["x"] >= -0.5 and p["y"] >= -0.5 and p["right"] <= p["width"] + 0.5
                     and p["bottom"] <= p["visible"] + 0.5 and abs(p["scaleX"] - p["scaleY"]) < 1e-3
                     and (abs(p["right"] - p["x"] - p["width"]) < 1 or abs(p["bottom"] - p["y"] - p["visible"]) < 1))
-        harness.wait(fits, what=f"the window to fit the screen: {driver.execute_script(PLACE)}")
+        wait_until(f"the window to fit the screen: {driver.execute_script(PLACE)}", fits)
         return driver.execute_script(PLACE)
 
     # ---- Touch ----------------------------------------------------------------
@@ -374,7 +337,7 @@ class Devices(unittest.TestCase):
         """The window scaled uniformly to fill the height or the width of the
         screen, every control in view and reached by a press at its centre, the
         arrow's pixels square at any scale."""
-        _, _, arrow = decode_png(os.path.join(ARGS.site, "icons", "arrow.png"))
+        _, _, arrow = png.decode(os.path.join(ARGS.site, "icons", "arrow.png"), channels=3)
         face = (0xEF, 0xEF, 0xEF)  # the client area, behind the arrow's transparent pixels
         arrow_colours = {px for row in arrow for px in row} | {face}
         screens = [("phone held sideways", (844, 390), True), ("laptop", (1366, 657), False),
@@ -392,7 +355,7 @@ class Devices(unittest.TestCase):
                 self.assertTrue({"esci", "controlla", "esegui", "pulisci", "Azzera", "messaggio", "Text3",
                                  "italiano", "Spagnolo"} <= set(shown), shown)
                 path = self.screenshot(d, f"screen-{size[0]}x{size[1]}")
-                w, _, pixels = decode_png(path)
+                w, _, pixels = png.decode(path, channels=3)
                 self.assertEqual(w, size[0])
                 r = d.execute_script("return document.getElementById('c-Picture1(0)').getBoundingClientRect().toJSON()")
                 # Inside the dotted mark of the focus, which the arrow has after Execute.

@@ -16,7 +16,9 @@ import threading
 import time
 import unittest
 
-import harness
+from kit import page as harness
+from kit import wait_until
+from kit.browsers import chromium
 
 # Records which release the module the page instantiated comes from (the
 # custom section "release" of its WebAssembly module). A page opened with
@@ -32,10 +34,12 @@ PAGE_HOOKS = r"""
       held.push(() => append.apply(this, nodes));
     };
     FontFace.prototype.load = function () { return new Promise((go) => held.push(go)).then(() => load.call(this)); };
-    window.letGo = () => {
+    window.letGo = () => {  // how many requests were held
       delete HTMLHeadElement.prototype.append;
       FontFace.prototype.load = load;
-      held.splice(0).forEach((go) => go());
+      const waiting = held.splice(0);
+      waiting.forEach((go) => go());
+      return waiting.length;
     };
   }
   const mark = (module) => {
@@ -235,12 +239,12 @@ class Releases(unittest.TestCase):
 
     def setUp(self):
         self.host = Host()
-        self.driver = harness.chromium()
+        self.driver = chromium.launch()
         self.driver.set_script_timeout(60)
         self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": PAGE_HOOKS})
 
     def tearDown(self):
-        harness.quit_chromium(self.driver)
+        chromium.quit(self.driver)
         self.host.stop()
 
     # ---- What a page runs ------------------------------------------------------
@@ -300,14 +304,14 @@ class Releases(unittest.TestCase):
                 break
             # nothing asked of the page: the load itself brings the next release
             start = time.monotonic()
-            harness.wait(lambda: self.releases["B"].cache in self.kept(), timeout=30, what="release B to be installed")
+            wait_until("release B to be installed", lambda: self.releases["B"].cache in self.kept(), timeout=30)
             waited.append(round(time.monotonic() - start, 1))
         print(f"loads after B was put in place ran: {loads}; waited {waited} s for B to install after the loads that ran A")
         self.assertEqual(loads[-1], "B", loads)
         self.assertLessEqual(len(loads), 2, f"B arrives by the second load: {loads}")
         self.assertTrue(set(loads) <= {"A", "B"}, loads)
         # A is dropped once no page runs it.
-        harness.wait(lambda: self.kept() == self.cache("B"), timeout=20, what="release A to be dropped")
+        wait_until("release A to be dropped", lambda: self.kept() == self.cache("B"), timeout=20)
 
         self.host.offline = True
         _, seen = self.load()
@@ -321,7 +325,8 @@ class Releases(unittest.TestCase):
         self.host.put(self.releases["B"].folder)
         self.assertEqual(self.kept(update=True), self.cache("A", "B"), "B installed, A kept for the open page")
         # The open page's requests now go to B's service worker: they still get A's module, fonts and page.
-        self.driver.execute_script("letGo()")
+        self.assertIsNone(self.driver.execute_script("return window.moduleRelease"))
+        self.assertGreaterEqual(self.driver.execute_script("return letGo()"), 2, "the module and a face held back")
         open_page.start()
         self.assertEqual(self.running(open_page), "A", "the page opened before B took over, started after")
 
@@ -338,7 +343,7 @@ class Releases(unittest.TestCase):
 
         self.driver.switch_to.window(new_page)
         # A's last page is gone: the next request of a page drops A.
-        harness.wait(lambda: self.files() and self.kept() == self.cache("B"), timeout=20, what="release A to be dropped")
+        wait_until("release A to be dropped", lambda: self.files() and self.kept() == self.cache("B"), timeout=20)
 
     def test_release_replaced_while_the_next_one_installs(self):
         self.install("A")
@@ -358,7 +363,7 @@ class Releases(unittest.TestCase):
         loads.append(seen)
         print(f"loads after C replaced B during its install ran: {loads}")
         self.assertEqual(seen, "C")
-        harness.wait(lambda: self.kept() == self.cache("C"), timeout=20, what="release A to be dropped")
+        wait_until("release A to be dropped", lambda: self.kept() == self.cache("C"), timeout=20)
         self.host.offline = True
         _, seen = self.load()
         self.assertEqual(seen, "C", "offline")
@@ -400,7 +405,7 @@ class Releases(unittest.TestCase):
         self.host.put(b.folder)  # the copy finished
         self.assertEqual(self.kept(update=True), self.cache("A", "B"), "A kept while its page is open")
         self.assertEqual(self.load()[1], "B")
-        harness.wait(lambda: self.kept() == self.cache("B"), timeout=20, what="release A to be dropped")
+        wait_until("release A to be dropped", lambda: self.kept() == self.cache("B"), timeout=20)
 
 
 if __name__ == "__main__":

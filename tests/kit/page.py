@@ -1,9 +1,9 @@
-"""What the browser tests stand on: the site served from 127.0.0.1, three
-browser engines driven with real input events -- Debian's Chromium headless
-through chromedriver and Selenium, WebKit through WebKitWebDriver, Firefox
-headless over WebDriver BiDi through puppeteer-core (tests/kit/bridge.py) --,
-the page's controls read back from the DOM, and the same window built natively
-as the desktop's side of every comparison."""
+"""The drill's page in a browser, as the tests have it: the site served from
+127.0.0.1, the page loaded and driven with real input events (WebDriver; the
+DevTools protocol in Chromium; WebDriver BiDi in Firefox), its controls read
+back from the DOM and checked against the window; and the same window built
+natively, the desktop's side of every comparison. The browsers themselves:
+kit/browsers."""
 import argparse
 import concurrent.futures
 import functools
@@ -13,30 +13,12 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import threading
-import time
 import unittest
 
-CHROMIUM = "/usr/bin/chromium"
-CHROMEDRIVER = "/usr/bin/chromedriver"
-CHROMIUM_FLAGS = [
-    "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync",
-    "--window-size=1024,768", "--lang=it",
-]
-WEBKIT_DRIVER = "/usr/bin/WebKitWebDriver"
-MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
-XVFB = "/usr/bin/Xvfb"
-XDOTOOL = "/usr/bin/xdotool"
-XCLIP = "/usr/bin/xclip"
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests"))
-from kit import bridge  # noqa: E402
+from kit.wait import wait_until
 
 try:
-    from selenium import webdriver
-    from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.actions.action_builder import ActionBuilder
     from selenium.webdriver.common.keys import Keys
@@ -82,126 +64,6 @@ class Site:
 class Quiet(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
-
-
-def chromium(extra_flags=(), without_webassembly=False, wait_for_load=True):
-    """A fresh headless Chromium with an empty profile of its own; optionally
-    one whose pages have no WebAssembly, as some locked-down browsers do, or
-    one whose get() returns at once, without waiting for the page to load."""
-    for path in (CHROMIUM, CHROMEDRIVER):
-        if not os.access(path, os.X_OK):
-            raise SystemExit(f"browser tests: {path} is missing; run scripts/install-deps (chromium, chromium-driver)")
-    profile = tempfile.mkdtemp(prefix="sottrazione-chromium-")
-    options = webdriver.ChromeOptions()
-    options.binary_location = CHROMIUM
-    for flag in CHROMIUM_FLAGS + list(extra_flags) + [f"--user-data-dir={profile}"]:
-        options.add_argument(flag)
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    if not wait_for_load:
-        options.page_load_strategy = "none"
-    driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
-    driver.profile = profile
-    if without_webassembly:
-        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": "delete globalThis.WebAssembly;"})
-    return driver
-
-
-def quit_chromium(driver):
-    driver.quit()
-    shutil.rmtree(driver.profile, ignore_errors=True)
-
-
-def engine(driver):
-    if isinstance(driver, bridge.Firefox):
-        return "firefox"
-    return "webkit" if isinstance(driver, webdriver.WebKitGTK) else "chromium"
-
-
-def firefox(without_webassembly=False):
-    """A fresh Firefox, headless, with a profile of its own (tests/kit/bridge.py); optionally
-    one whose pages have no WebAssembly, as some locked-down browsers do."""
-    return bridge.Firefox(1024, 768, prefs={"javascript.options.wasm": False} if without_webassembly else None)
-
-
-def webkit_missing():
-    """What WebKit's tests lack on this machine, or None."""
-    for path in (WEBKIT_DRIVER, MINIBROWSER, XVFB, XDOTOOL, XCLIP, shutil.which("dbus-run-session") or "dbus-run-session"):
-        if not os.access(path, os.X_OK):
-            return f"{path} is missing; run scripts/install-deps (webkit2gtk-driver, xvfb, xdotool, xclip, dbus)"
-    return None
-
-
-class Display:
-    """An Xvfb of the test's own (1024x768, no window manager), set as DISPLAY."""
-
-    def __init__(self):
-        read, write = os.pipe()
-        self.server = subprocess.Popen([XVFB, "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                                       pass_fds=(write,), stderr=subprocess.DEVNULL)
-        os.close(write)
-        with os.fdopen(read) as f:
-            number = f.readline().strip()
-        if not number:
-            raise SystemExit("browser tests: Xvfb did not start")
-        os.environ["DISPLAY"] = ":" + number
-
-    def stop(self):
-        if self.server.poll() is None:
-            self.server.terminate()
-            self.server.wait(10)
-
-
-def webkit():
-    """A fresh WebKit (Safari's engine: WebKitGTK's MiniBrowser under automation,
-    driven through WebKitWebDriver) on the test's own display."""
-    # WebKitGTK puts its web processes in a bubblewrap sandbox; where namespaces are
-    # refused (some containers) it could not start a page at all: only our own page
-    # on 127.0.0.1 is loaded, so there it goes without.
-    if subprocess.run(["bwrap", "--unshare-all", "--ro-bind", "/", "/", "true"], capture_output=True).returncode != 0:
-        print("browser tests: bubblewrap cannot make namespaces here; WebKit runs its pages unsandboxed")
-        os.environ["WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS"] = "1"
-    options = webdriver.WebKitGTKOptions()
-    options.binary_location = MINIBROWSER
-    options.add_argument("--automation")
-    driver = webdriver.WebKitGTK(executable_path=WEBKIT_DRIVER, options=options)
-    driver.clipboard_owner = None  # xclip serving the text a test pastes
-    return driver
-
-
-def quit_browser(driver):
-    if engine(driver) == "chromium":
-        quit_chromium(driver)
-        return
-    if engine(driver) == "firefox":
-        driver.quit()
-        return
-    own_clipboard(driver, None)
-    driver.quit()
-
-
-def own_clipboard(driver, text):
-    """Puts text on the X clipboard (None: lets it go), served by an xclip of the test's own."""
-    if driver.clipboard_owner is not None:
-        driver.clipboard_owner.terminate()
-        driver.clipboard_owner.wait(10)
-        driver.clipboard_owner = None
-    if text is None:
-        return
-    owner = subprocess.Popen([XCLIP, "-quiet", "-selection", "clipboard", "-i"], stdin=subprocess.PIPE,
-                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    owner.stdin.write(text.encode())
-    owner.stdin.close()
-    driver.clipboard_owner = owner
-    wait(lambda: x_clipboard() == text, what="the X clipboard to hold the text")
-
-
-def x_clipboard():
-    done = subprocess.run([XCLIP, "-o", "-selection", "clipboard"], capture_output=True, timeout=10)
-    return done.stdout.decode() if done.returncode == 0 else None
-
-
-def xdotool(*args):
-    subprocess.run([XDOTOOL] + [str(a) for a in args], check=True, timeout=10)
 
 
 # The page's uncaught errors and console errors, kept where a test reads them.
@@ -289,9 +151,9 @@ class Page:
         if started:
             self.start(hold_clock)
         else:
-            wait(lambda: driver.execute_script(
+            wait_until("the first screen to be painted", lambda: driver.execute_script(
                 "return location.href === arguments[0] && performance.getEntriesByName('first-contentful-paint').length > 0",
-                url), timeout=60, what="the first screen to be painted")
+                url), timeout=60)
 
     def start(self, hold_clock=True, timeout=20):
         WebDriverWait(self.driver, timeout).until(
@@ -315,7 +177,7 @@ class Page:
 
     def press_at(self, x, y, button=0, count=1):
         """Presses of a button at a point of the viewport (count: a double or triple click)."""
-        if engine(self.driver) == "firefox":
+        if self.driver.engine == "firefox":
             self.driver.perform(("mouse", [{"type": "pointerMove", "x": int(x), "y": int(y)}] +
                                  [{"type": t, "button": button} for _ in range(count) for t in ("pointerDown", "pointerUp")]))
             return
@@ -331,13 +193,13 @@ class Page:
             element)
 
     def keys(self, *keys):
-        if engine(self.driver) == "firefox":  # WebDriver's key values are Selenium's Keys
+        if self.driver.engine == "firefox":  # WebDriver's key values are Selenium's Keys
             self.driver.perform(("key", [{"type": t, "value": ch} for k in keys for ch in k for t in ("keyDown", "keyUp")]))
             return
         ActionChains(self.driver).send_keys(*keys).perform()
 
     def chord(self, modifier, key):
-        if engine(self.driver) == "firefox":
+        if self.driver.engine == "firefox":
             self.driver.perform(("key", [{"type": "keyDown", "value": modifier}, {"type": "keyDown", "value": key},
                                          {"type": "keyUp", "value": key}, {"type": "keyUp", "value": modifier}]))
             return
@@ -347,7 +209,7 @@ class Page:
         """Text committed by an input method, as a composition that ends. WebKit's driver and
         WebDriver BiDi (Firefox) have no input method: there the text comes as typed text
         (the page takes both as a commit)."""
-        if engine(self.driver) in ("webkit", "firefox"):
+        if self.driver.engine in ("webkit", "firefox"):
             self.keys(text)
             return
         self.driver.execute_cdp_cmd("Input.imeSetComposition", {"text": text, "selectionStart": len(text), "selectionEnd": len(text)})
@@ -355,8 +217,8 @@ class Page:
 
     def paste(self, text):
         """Text put on the clipboard, then pasted with Ctrl+V."""
-        if engine(self.driver) == "webkit":
-            own_clipboard(self.driver, text)
+        if self.driver.engine == "webkit":
+            self.driver.x.own(text)
             self.chord(Keys.CONTROL, "v")
             return
         self.grant_clipboard()
@@ -367,15 +229,15 @@ class Page:
         self.chord(Keys.CONTROL, "v")
 
     def clipboard(self):
-        if engine(self.driver) == "webkit":
-            return x_clipboard()
+        if self.driver.engine == "webkit":
+            return self.driver.x.selection()
         self.grant_clipboard()
         return self.driver.execute_async_script(
             "const done = arguments[0]; navigator.clipboard.readText().then(done, (e) => done('error: ' + e))")
 
     def grant_clipboard(self):
         """Chromium's clipboard for the test's scripts (Firefox's profile allows it: tests/kit/bridge.py)."""
-        if engine(self.driver) == "firefox":
+        if self.driver.engine == "firefox":
             return
         self.driver.execute_cdp_cmd("Browser.grantPermissions", {
             "origin": self.origin, "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
@@ -431,13 +293,13 @@ class Page:
 
     def keep_errors(self):
         """WebKit's driver has no browser log to read: the page's errors are kept from here on."""
-        if engine(self.driver) == "webkit":
+        if self.driver.engine == "webkit":
             self.driver.execute_script(COLLECT_ERRORS)
 
     def errors(self):
-        if engine(self.driver) == "webkit":
+        if self.driver.engine == "webkit":
             return self.driver.execute_script("return window.pageErrors")
-        if engine(self.driver) == "firefox":
+        if self.driver.engine == "firefox":
             return self.driver.page_errors()
         return [e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
 
@@ -471,15 +333,6 @@ class NativeWindow:
                              text=True, check=True).stdout
         states = out.split("--\n")
         return [s.rstrip("\n") for s in states[:-1]]
-
-
-def wait(condition, timeout=10, what="a condition"):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        if condition():
-            return
-        time.sleep(0.05)
-    raise AssertionError(f"timed out waiting for {what}")
 
 
 def arguments():
