@@ -8,36 +8,14 @@
 // which label names a box, what the edit menu offers, what is said, which
 // font stands in for another) is decided in the core.
 #include "app/startup.h"
-#include "app/testhook.h"
-#include "app/view.h"
-
-#include "window/sottrazione.h"
 
 #include <QApplication>
 
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
-#include <stdexcept>
-
+// It takes no command line (Qt's own options aside) and reads no variable of
+// its own from the environment: the tests drive a test build of it
+// (tests/views/hooked_main.cpp), never this one.
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("sottrazione"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("it.selvanto.Sottrazione")); // data/*.desktop
-    prepareApplication(app);
-
-    // A control declared with the wrong kind stops the program here, by name.
-    try {
-        sottrazione core(withScreenSize(Environment::standard()));
-        View view(core);
-        startWindow(core, view);
-        std::unique_ptr<TestHook> hook; // the views' comparison drives and reads the window (app/testhook.h)
-        if (std::getenv("SOTTRAZIONE_TEST_HOOK"))
-            hook = std::make_unique<TestHook>(core, view);
-        return QApplication::exec();
-    } catch (const std::logic_error& e) {
-        std::fprintf(stderr, "sottrazione: %s\n", e.what());
-        return 70;
-    }
+    return runProgram(app);
 }

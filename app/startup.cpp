@@ -10,6 +10,9 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#include <cstdio>
+#include <stdexcept>
+
 void prepareApplication(QApplication&)
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -33,4 +36,22 @@ void startWindow(sottrazione& core, View& view)
     view.show();
     core.show();
     view.sync();
+}
+
+int runProgram(QApplication& app, const std::function<void(sottrazione&, View&)>& started)
+{
+    QApplication::setApplicationName(QStringLiteral("sottrazione"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("it.selvanto.Sottrazione")); // data/*.desktop
+    prepareApplication(app);
+    try {
+        sottrazione core(withScreenSize(Environment::standard()));
+        View view(core);
+        startWindow(core, view);
+        if (started)
+            started(core, view);
+        return QApplication::exec();
+    } catch (const std::logic_error& e) {
+        std::fprintf(stderr, "sottrazione: %s\n", e.what());
+        return 70;
+    }
 }

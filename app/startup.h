@@ -2,6 +2,8 @@
 // Setting up the program around the window, shared by main() and the Qt tests.
 #include "window/environment.h"
 
+#include <functional>
+
 class QApplication;
 class View;
 class sottrazione;
@@ -16,3 +18,9 @@ Environment withScreenSize(Environment env);
 // Loads the window (Form_Load), shows it with the first focus given, and
 // shows the core's state in the view.
 void startWindow(sottrazione& core, View& view);
+
+// The program: the application set up, the window built from the core, loaded
+// and shown, then Qt's event loop; its exit status. A control declared with the
+// wrong kind stops it at once, by name (status 70). A test build of the program
+// (tests/views/) is given `started`, called once the window is shown.
+int runProgram(QApplication& app, const std::function<void(sottrazione&, View&)>& started = {});

@@ -56,7 +56,7 @@ public:
     QAction* actionFor(const forms::Control& c) const;
     QTimer& timer() { return timer_; }
 
-    // For tests (app/testhook.h): the timer stays stopped, ticks come only
+    // For tests (tests/views/testhook.h): the timer stays stopped, ticks come only
     // through tick(); each input's spoken line (maybe empty) is handed here.
     void holdClock();
     std::function<void(const QString&)> spoken;

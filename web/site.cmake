@@ -1,8 +1,8 @@
 # Puts the site together (step=copy): the page, the module, fonts with their
-# licences, the icons; then (step=sw) a service worker that lists every file
-# with its SHA-256 and is named after their contents, so that a new build
-# replaces what a device keeps offline, whole. step=sw may be run again on a
-# site whose files have changed.
+# licences, the icons; then (step=sw) names each font after its contents and
+# writes a service worker that lists every file with its SHA-256 and is named
+# after their contents, so that a new build replaces what a device keeps
+# offline, whole. step=sw may be run again on a site whose files have changed.
 if(step STREQUAL "copy")
 file(REMOVE_RECURSE ${site})
 file(MAKE_DIRECTORY ${site}/fonts ${site}/icons)
@@ -30,10 +30,30 @@ file(WRITE ${site}/index.html "${page}")
 return()
 endif()
 
-# Every file but the worker itself, each with its SHA-256: the worker fetches
-# them past the browser's HTTP cache and keeps a release only if all arrive
-# whole; "./" is the page as its folder's address. The release is named after
-# all of them and the worker's own code.
+# Each font is named after its contents (name.<hash>.woff2), the page pointing
+# at it: a face that changes from one release to the next is never one that a
+# browser kept from before under the same name (Firefox keeps a face it has
+# loaded for any page that asks for it by the same address).
+file(GLOB fonts RELATIVE ${site}/fonts ${site}/fonts/*.woff2)
+file(READ ${site}/index.html page)
+set(renamed "${page}")
+foreach(f IN LISTS fonts)
+  file(SHA256 ${site}/fonts/${f} h)
+  string(SUBSTRING ${h} 0 12 h)
+  string(REGEX REPLACE "(\\.[0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f])?\\.woff2$" "" base ${f})
+  if(NOT f STREQUAL "${base}.${h}.woff2")
+    file(RENAME ${site}/fonts/${f} ${site}/fonts/${base}.${h}.woff2)
+    string(REPLACE "\"fonts/${f}\"" "\"fonts/${base}.${h}.woff2\"" renamed "${renamed}")
+  endif()
+endforeach()
+if(NOT renamed STREQUAL page)
+  file(WRITE ${site}/index.html "${renamed}")
+endif()
+
+# Every file but the worker itself, each with its SHA-256: the worker asks the
+# server for each and keeps a release only if all arrive whole; "./" is the
+# page as its folder's address. The release is named after all of them and
+# the worker's own code.
 file(GLOB_RECURSE files RELATIVE ${site} ${site}/*)
 list(REMOVE_ITEM files sw.js)
 list(SORT files)

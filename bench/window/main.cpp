@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -104,46 +105,6 @@ std::string loadavg()
     in >> a >> b >> c;
     return a + " " + b + " " + c;
 }
-
-class Xvfb {
-public:
-    Xvfb()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            throw std::runtime_error("pipe");
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            freopen("/dev/null", "w", stdout);
-            freopen("/dev/null", "w", stderr);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                   "-noreset", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        // The number comes in two writes, the digits and then the newline.
-        std::string number;
-        char c = 0;
-        while (read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (number.empty() || c != '\n')
-            throw std::runtime_error("Xvfb did not start");
-        display_ = ":" + number;
-    }
-    ~Xvfb()
-    {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    const std::string& display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
 
 struct Spread {
     double median = NAN, min = NAN, max = NAN;
@@ -245,14 +206,17 @@ int main(int argc, char** argv)
     };
 
     try {
-        Xvfb server;
-        setenv("DISPLAY", server.display().c_str(), 1);
-        XClient x(server.display());
+        // The display is the one it is started on: an Xvfb of its own, with a
+        // session bus of its own (scripts/bench runs it with python3 -m kit.run).
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display)
+            throw std::runtime_error("no DISPLAY: run it on an X server of its own (scripts/bench)");
+        XClient x(display);
         settings.log = (fs::temp_directory_path() / ("windowbench-" + std::to_string(getpid()) + ".log")).string();
         const std::string loadBefore = loadavg();
         double loadMax = load1();
         std::printf("windowbench: Xvfb %s 1024x768x24, %d runs of each after a warm-up, %.0f s idle; load %s\n",
-                    server.display().c_str(), runs, settings.idleMs / 1000, loadBefore.c_str());
+                    display, runs, settings.idleMs / 1000, loadBefore.c_str());
 
         std::vector<std::vector<RunResult>> results(programs.size());
         for (int round = -1; round < runs; ++round) {

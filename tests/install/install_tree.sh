@@ -61,6 +61,14 @@ grep -q "<binary>$exe</binary>" "$metainfo" || fail "provided binary"
 newest=$(grep -o '<release version="[^"]*"' "$metainfo" | head -1 | cut -d'"' -f2)
 [ "$newest" = "$version" ] || fail "newest release $newest, the build is $version"
 
+# No way in for tests: the installed program has no test hook (tests/views
+# drive a test build of it), reads no variable of its own from the
+# environment, and calls no getenv at all.
+nm -C "$root/bin/$exe" | grep -q TestHook && fail "bin/$exe has the test hook: $(nm -C "$root/bin/$exe" | grep TestHook | head -3)"
+strings "$root/bin/$exe" | grep -q -e SOTTRAZIONE_ -e TEST_HOOK && fail "bin/$exe names a variable: $(strings "$root/bin/$exe" | grep -e SOTTRAZIONE_ -e TEST_HOOK | head -3)"
+reads_env() { nm -D -C --undefined-only "$root/bin/$exe" | grep -E 'getenv|qEnvironmentVariable'; }
+reads_env >/dev/null && fail "bin/$exe reads the environment: $(reads_env | head -3)"
+
 # The validators, on the installed files and the tree as a whole.
 out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
 [ -z "$out" ] || fail "desktop-file-validate: $out"
@@ -112,4 +120,4 @@ shown=$(xprop -id "$window" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON \
 installed=$({ png 32 "$icon32"; png 16 "$icon16"; } | pictures)
 [ "$shown" = "$installed" ] || fail "the window's icon differs from the installed PNG files"
 
-echo "install tree: 8 files, validators clean, window $window with the installed icon"
+echo "install tree: 8 files, no test hook, validators clean, window $window with the installed icon"

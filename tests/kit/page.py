@@ -16,6 +16,7 @@ import sys
 import threading
 import unittest
 
+from kit import sessions
 from kit.wait import wait_until
 
 try:
@@ -305,12 +306,13 @@ class Page:
 
 
 class NativeWindow:
-    """The window built natively from the same sources: the desktop's side."""
+    """The window built natively from the same sources, the desktop's side: the
+    player of the tests' session language (tests/views/sessions.cpp)."""
 
     def __init__(self, source, work):
         os.makedirs(work, exist_ok=True)
-        self.program = os.path.join(work, "session")
-        sources = [os.path.join(source, "web", "tests", "session.cpp")]
+        self.program = os.path.join(work, "views_sessions")
+        sources = [os.path.join(source, "tests", "views", name) for name in ("sessions.cpp", "real_actions.cpp")]
         for part in ("forms", "window", "languages", "drill", "clock"):
             sources += sorted(glob.glob(os.path.join(source, part, "*.cpp")))
         compiler = shutil.which("c++") or shutil.which("g++")
@@ -329,10 +331,8 @@ class NativeWindow:
 
     def run(self, steps):
         """What every control shows after each step."""
-        out = subprocess.run([self.program], input="\n".join(steps) + "\n", capture_output=True,
-                             text=True, check=True).stdout
-        states = out.split("--\n")
-        return [s.rstrip("\n") for s in states[:-1]]
+        [session] = sessions.replay(self.program, [steps])
+        return [state for _, state in session["steps"]]
 
 
 def arguments():

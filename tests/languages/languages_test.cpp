@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <stdexcept>
@@ -20,51 +21,17 @@ using S = sottrazione;
 
 enum Column { Italian, French, English, Spanish };
 
-// The texts as the child must see them, every blank in place.
-struct Slot {
-    std::string S::*slot;
-    std::array<const char*, 4> text;
-};
-const Slot slots[] = {
-    {&S::testoIstruzioni, {"I numeri li scegli tu oppure il computer", "Chosis tu les nombres  ou bien  l'ordinateur ", "Choose the numbers or let the computer do it", "Elagis tù les nombres o  el  computer "}},
-    {&S::testoTitolo, {"Sottrazioni", "Soustractions", "Subtraction", "Sustracciòn"}},
-    {&S::testoControlla, {"Controlla", "Contrôle", "Check", "Control"}},
-    {&S::testoEsegui, {"Esegui", "Exécute", "Execute", "Ejecuta"}},
-    {&S::testoPulisci, {"Pulisci", "Efface", "Clean up", "Limpieza"}},
-    {&S::testoAzzera, {"Azzera", "Débout", "Set at zero", "Borra"}},
-    {&S::testoScelta, {"Scelta", "Choix", "Choice", "Selecta"}},
-    {&S::testoScelgoIo, {"Scelgo io", " Choix mienne ", "I choose", " Yo elego "}},
-    {&S::testoSceglieIlPc, {"Sceglie il pc", "Ordinateur", "The pc chooses", "Selecta di computer"}},
-    {&S::testoEntro10, {"Entro 10", "Entre 10", "Within 10", "Dentro de 10"}},
-    {&S::testoEntro20, {"Entro 20", "Entre 20", "Within 20", "Dentro de 20"}},
-    {&S::testoEntro1000, {"Entro 1000", "Entre 1000", "Within 1000", "Dentro de 1000"}},
-    {&S::testoOsservazioni, {" Leggi qui le mie osservazioni", " Lis ici mes  observations", "Read here my comments", " Lees aqui mi observaciònes"}},
-    {&S::testoScriviPrimo, {"Scrivi il primo numero", "Ecris le primier  nombre", "Write the first number", "Escriba el primero nùmero"}},
-    {&S::testoScriviSecondo, {"Scrivi il secondo numero", "Ecris le deuxième  nombre", "Write the second number", "Escriba el segundo nùmero"}},
-    {&S::testoScriviRisultato, {"Scrivi il risultato ", "Ecris  le   risultat ", "Write the result", "Escriba el  resultado"}},
-    {&S::testoOraControlla, {" ora controlla", " Tu peux  controller", "Now check", " Tu pode controlar"}},
-    {&S::testoGiusta, {"L'operazione era giusta: ", "L'operation était juste: ", "The operation was right:  ", "La operaciòn es justa: "}},
-    {&S::testoSbagliata, {"Non va bene, riprova oppure clicca su Esegui", "Ça ne va pas, retente ou bien  Execute", "That's not right, try again or click Execute", "Aqui no anda bien. Prueba un outra vez"}},
-    {&S::testoRisultatoE, {"Il risultato è", "Le resultat est :", "The result is: ", "El  resultado es :"}},
-    {&S::testoDomande, {"Domande", "Demandes", "Questions", "Preguntas "}},
-    {&S::testoErrori, {"Errori", "Fautes ", "Mistakes", "Faltas "}},
-    {&S::testoDomande0, {"Domande 0", "Demandes 0", "Questions 0", "Preguntas  0"}},
-    {&S::testoErrori0, {"Errori 0", "Fautes 0", "Mistakes 0", "Faltas 0"}},
-    {&S::testoOre, {"Sono le ore  ", "Heures   ", "It is ", "Son las    "}},
-    {&S::testoLavorando, {"stai lavorando da ", "Tu travailles  d'après ", "You are working since", "Trabaja  de nuevo "}},
-    {&S::testoGiorno, {"Oggi è  ", "Aujourdoui c'est le ", "Today is ", "Hoy es "}}, // the date follows
-};
+// A slot's text in a language, from the window's own table (languages/texts.cpp).
+std::string text(std::string S::*slot, Column l)
+{
+    for (const TextRow& row : textTable())
+        if (row.slot == slot)
+            return row.text[l];
+    throw std::logic_error("no such slot");
+}
 
 // The code of each language, as the page's <html lang> takes it.
 const char* const codes[] = {"it", "fr", "en", "es"};
-
-std::string expected(std::string S::*slot, Column l)
-{
-    for (const Slot& s : slots)
-        if (s.slot == slot)
-            return s.text[l];
-    throw std::logic_error("no such slot");
-}
 
 struct Handler {
     const char* name;
@@ -88,19 +55,20 @@ const Handler handlers[] = {
 constexpr const char* today = "13/12/26";
 constexpr const char* now = "14:05:09";
 
+// Every slot holds its text of the language's column (the date after its prefix).
 void expectAllSlots(S& w, Column l, const std::string& date = today)
 {
-    EXPECT_EQ(std::size(slots), 27u);
-    for (const Slot& s : slots) {
-        const std::string text = s.slot == &S::testoGiorno ? s.text[l] + date : s.text[l];
-        EXPECT_EQ(w.*s.slot, text) << "slot " << s.text[Italian];
+    EXPECT_EQ(textTable().size(), 27u);
+    for (const TextRow& row : textTable()) {
+        const std::string want = row.slot == &S::testoGiorno ? row.text[l] + date : row.text[l];
+        EXPECT_EQ(w.*row.slot, want) << "slot " << row.text[Italian];
     }
 }
 
 // Every caption a language sets, and the state the choice leaves.
 void expectLanguageShown(S& w, Column l, const std::string& date = today, const std::string& time = now)
 {
-    const auto t = [l](std::string S::*slot) { return expected(slot, l); };
+    const auto t = [l](std::string S::*slot) { return text(slot, l); };
     const std::pair<forms::Control*, std::string> captions[] = {
         {&w.controlla, t(&S::testoControlla)},
         {&w.esegui, t(&S::testoEsegui)},
@@ -356,6 +324,117 @@ TEST(Languages, SpanishSetsTheTimeOfDayAtOnce)
     d.world().now.tm_sec = 11;
     d.click(d->Spagnolo);
     EXPECT_EQ(d->ora.Caption(), "Son las    14:05:11");
+}
+
+// Texts a slip could quietly change (their blanks, accents and spellings are
+// the program's own), read off the window as each language shows them.
+TEST(Languages, ExactTextsSpotChecked)
+{
+    struct Case {
+        Column language;
+        std::string S::*slot;
+        const char* text;
+    };
+    const Case cases[] = {
+        {Italian, &S::testoScriviRisultato, "Scrivi il risultato "},
+        {Italian, &S::testoOre, "Sono le ore  "},
+        {Italian, &S::testoRisultatoE, "Il risultato è"},
+        {Italian, &S::testoSbagliata, "Non va bene, riprova oppure clicca su Esegui"},
+        {French, &S::testoControlla, "Contrôle"},
+        {French, &S::testoScelgoIo, " Choix mienne "},
+        {French, &S::testoScriviRisultato, "Ecris  le   risultat "},
+        {French, &S::testoLavorando, "Tu travailles  d'après "},
+        {French, &S::testoGiorno, "Aujourdoui c'est le "},
+        {English, &S::testoGiusta, "The operation was right:  "},
+        {English, &S::testoAzzera, "Set at zero"},
+        {Spanish, &S::testoTitolo, "Sustracciòn"},
+        {Spanish, &S::testoDomande0, "Preguntas  0"},
+        {Spanish, &S::testoOre, "Son las    "},
+        {Spanish, &S::testoEntro1000, "Dentro de 1000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Drill d;
+        for (const Handler& h : handlers)
+            if (h.language == c.language && h.control(*d).container() != &d->Frame3)
+                d.click(h.control(*d)); // the menu's entry
+        const std::string shown = (*d).*c.slot;
+        EXPECT_EQ(c.slot == &S::testoGiorno ? shown.substr(0, shown.size() - std::string(today).size()) : shown, c.text);
+    }
+}
+
+// Each text of each language on the control that shows it, along a drill:
+// the panel's choice, a child's exercise answered right, one answered wrong
+// and then shown, a tick. Every text of the table is seen somewhere.
+TEST(Languages, EveryTextReachesItsControlInEveryLanguage)
+{
+    for (const Handler& h : handlers) {
+        Drill d;
+        if (h.control(*d).container() != &d->Frame3)
+            continue; // the menu's entries: the same languages as the panel's buttons
+        SCOPED_TRACE(h.name);
+        const Column l = h.language;
+        std::vector<std::string S::*> seen;
+        // The control shows the slot's text, then `rest`.
+        const auto shows = [&](const forms::Control& c, std::string S::*slot, const std::string& rest = "") {
+            EXPECT_EQ(c.Caption(), text(slot, l) + rest) << c.name();
+            seen.push_back(slot);
+        };
+        d.click(h.control(*d));
+        shows(d->Label5, &S::testoIstruzioni);
+        shows(d->Label4, &S::testoTitolo);
+        shows(d->controlla, &S::testoControlla);
+        shows(d->esegui, &S::testoEsegui);
+        shows(d->pulisci, &S::testoPulisci);
+        shows(d->Azzera, &S::testoAzzera);
+        shows(d->Frame2, &S::testoScelta);
+        shows(d->sceltamia, &S::testoScelgoIo);
+        shows(d->computer, &S::testoSceglieIlPc);
+        shows(d->Option1, &S::testoEntro10);
+        shows(d->Option2, &S::testoEntro20);
+        shows(d->Option3, &S::testoEntro1000);
+        shows(d->messaggio, &S::testoOsservazioni);
+        shows(d->domande, &S::testoDomande0);
+        shows(d->errori, &S::testoErrori0);
+        shows(d->giorno, &S::testoGiorno, today);
+        shows(d->ora, &S::testoOre, now);
+
+        d.click(d->sceltamia);
+        shows(d->primoaddendo, &S::testoScriviPrimo);
+        d.type("25");
+        shows(d->secondoaddendo, &S::testoScriviSecondo);
+        d.click(d->Text2);
+        d.type("7");
+        shows(d->risultato, &S::testoScriviRisultato);
+        d.click(d->Text3);
+        d.type("81");
+        shows(d->risultato, &S::testoOraControlla);
+        d.click(d->controlla);
+        ASSERT_EQ(d->messGiusto.Caption().rfind(text(&S::testoGiusta, l), 0), 0u) << d->messGiusto.Caption();
+        seen.push_back(&S::testoGiusta);
+        ASSERT_EQ(d->domande.Caption().rfind(text(&S::testoDomande, l), 0), 0u) << d->domande.Caption();
+        seen.push_back(&S::testoDomande);
+
+        d.click(d->pulisci);
+        d.type("25");
+        d.click(d->Text2);
+        d.type("7");
+        d.click(d->Text3);
+        d.type("9");
+        d.click(d->controlla);
+        shows(d->messaggio, &S::testoSbagliata);
+        ASSERT_EQ(d->errori.Caption().rfind(text(&S::testoErrori, l), 0), 0u) << d->errori.Caption();
+        seen.push_back(&S::testoErrori);
+        d.click(d->esegui);
+        ASSERT_EQ(d->messaggio.Caption().rfind(text(&S::testoRisultatoE, l), 0), 0u) << d->messaggio.Caption();
+        EXPECT_EQ(d->messaggio.Caption().back(), '8');
+        seen.push_back(&S::testoRisultatoE);
+        d->tick();
+        shows(d->oraggiornata, &S::testoLavorando, "\rMin.  0  sec.  1");
+
+        for (const TextRow& row : textTable())
+            EXPECT_NE(std::find(seen.begin(), seen.end(), row.slot), seen.end()) << "not seen: " << row.text[l];
+    }
 }
 
 // Counters and the result joined to a prefix whose blanks matter.

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The same sessions of real input on every view of the drill, compared.
 
-  compare.py --sessions views_sessions [--qt sottrazione]
+  compare.py --sessions views_sessions [--qt sottrazione_hooked]
              [--site build-web/site [--page-in chromium|firefox|chromium,firefox] [--page-on-x]]
              [--replay replays.txt] [--first-seed S] [--count N] [--actions A] [--report FILE]
 
@@ -11,7 +11,8 @@ each action as a line, with what the window built natively shows after it. Each 
 same lines with its platform's real input and is read back after every action:
 - the Qt program under its own Xvfb and session bus, with X input (xdotool,
   xclip for the clipboard, drag_source for a text dragged from another
-  program), read through its test hook (app/testhook.h);
+  program), read through the test hook of its test build (testhook.h,
+  sottrazione_hooked);
 - the web page in headless Chromium, with the DevTools protocol's input events
   (mouse presses with their click count, keys with their modifiers, input
   method commits), read through the page's test hook (window.sottrazione);
@@ -39,6 +40,7 @@ import tempfile
 import time
 
 from kit import Desktop, wait_until
+from kit.sessions import parse as parse_sessions
 from kit.browsers import chromium, firefox
 
 SKIP = 77
@@ -64,26 +66,7 @@ def read_sessions(program, first, count, actions, replay=None):
     else:
         out = subprocess.run([program, str(first), str(count), str(actions)], check=True, capture_output=True,
                              text=True).stdout
-    sessions, current, lines = [], None, out.split("\n")
-    i = 0
-    while i < len(lines):
-        line = lines[i]
-        i += 1
-        if line.startswith("session "):
-            current = {"seed": line.split()[1], "start": None, "steps": []}
-            sessions.append(current)
-            continue
-        if line == "start" or line.startswith("action "):
-            block = []
-            while lines[i] != "--":
-                block.append(lines[i])
-                i += 1
-            i += 1
-            if line == "start":
-                current["start"] = "\n".join(block)
-            else:
-                current["steps"].append((line[len("action "):], "\n".join(block)))
-    return sessions
+    return parse_sessions(out)
 
 
 def difference(expected, shown):
@@ -255,7 +238,7 @@ class QtView:
         self.program = program
         self.drag_source = drag_source
         self.screen = XDisplay()
-        self.env = dict(self.screen.env, QT_QPA_PLATFORM="xcb", SOTTRAZIONE_TEST_HOOK="1")
+        self.env = dict(self.screen.env, QT_QPA_PLATFORM="xcb")
         self.proc = None
         self.marks = 0
 
@@ -785,7 +768,7 @@ def run(view, sessions, report):
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--sessions", required=True, help="the views_sessions program")
-    p.add_argument("--qt", help="the Qt program")
+    p.add_argument("--qt", help="the Qt program's test build (sottrazione_hooked)")
     p.add_argument("--site", help="the web page's site folder")
     p.add_argument("--page-in", default="chromium",
                    help="the browsers the page is played in, headless: chromium, firefox, or both (chromium,firefox)")

@@ -6,6 +6,20 @@
 //   views_sessions --replay < FILE     (one session a line: its actions joined by " | ";
 //                                         a line starting with # is a comment)
 //
+// A session is written in one small language, the lines of real_actions.h
+// (press, key, hold, type, commit, paste, choose, drag, drop, focus, tick),
+// which every view's player reads: this program on the window, compare.py on
+// the Qt program and the page, the Qt program's test hook for what is not X
+// input (tick, commit, focus). A session that a random run reports ("steps
+// (to replay)") can be pasted as a line of replays.txt and is played on every
+// view. The browser tests' sessions (web/tests) use a few short forms of it:
+//   click NAME         press NAME at its middle, once, with the left button
+//   ime TEXT           commit TEXT
+//   tab                key Tab
+//   key KEY [shift]    key [shift+]KEY (Backspace: BackSpace)
+//   selectall | copy | cut    key ctrl+a | ctrl+c | ctrl+x
+//   type TEXT          TEXT typed, character by character
+//
 // writes, for each session,
 //   session SEED
 //   start            then the window's state (window/state_text.h) and "--"
@@ -25,6 +39,34 @@
 #include <vector>
 
 namespace {
+
+// A step in the language's full form: the short forms written out.
+std::string fullForm(const sottrazione& w, const std::string& step)
+{
+    const auto space = step.find(' ');
+    const std::string verb = step.substr(0, space), arg = space == std::string::npos ? "" : step.substr(space + 1);
+    if (verb == "click") {
+        const forms::Control* c = w.find(arg);
+        if (!c)
+            return step;
+        const views::Place p = views::placeOf(*c);
+        return "press " + arg + " " + std::to_string(p.width / 2) + " " + std::to_string(p.height / 2) + " 1 left";
+    }
+    if (verb == "ime")
+        return "commit " + arg;
+    if (step == "tab")
+        return "key Tab";
+    if (step == "selectall" || step == "copy" || step == "cut")
+        return std::string("key ctrl+") + (step == "selectall" ? "a" : step == "copy" ? "c" : "x");
+    if (verb == "key") {
+        const bool shift = arg.size() > 6 && arg.compare(arg.size() - 6, 6, " shift") == 0;
+        std::string key = shift ? arg.substr(0, arg.size() - 6) : arg;
+        if (key == "Backspace")
+            key = "BackSpace";
+        return "key " + std::string(shift ? "shift+" : "") + key;
+    }
+    return step;
+}
 
 // A session: the window loaded and shown, then each action that next()
 // gives, until it gives none or the window is unloaded.
@@ -95,7 +137,7 @@ int replay()
             next.assign(1, {});
             if (i == steps.size())
                 return false;
-            if (!views::parse(w, steps[i], next[0])) {
+            if (!views::parse(w, fullForm(w, steps[i]), next[0])) {
                 std::fprintf(stderr, "views_sessions: line %d: no action %s\n", n, steps[i].c_str());
                 bad = true;
                 return false;

@@ -6,7 +6,7 @@ Firefox, headless, with real input events.
   browser_test.py --site build-web/site --source . --work DIR [--engine chromium|webkit|firefox] [unittest options]
 
 Every scenario is also run on the window built natively from the same
-sources (web/tests/session.cpp): after each step the page must show what the
+sources (tests/views/sessions.cpp, the tests' session language): after each step the page must show what the
 desktop's window holds, caption for caption, byte for byte. Screenshots of
 the page in the four languages are left in DIR. WebKit plays every test of
 Chromium's but those that need its DevTools protocol, and so does Firefox

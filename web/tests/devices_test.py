@@ -7,7 +7,7 @@ child pressing before the page has started.
   devices_test.py --site build-web/site --source . --work DIR [unittest options]
 
 Sessions of named steps are compared with the window built natively from the
-same sources (web/tests/session.cpp), step by step; input at places of the
+same sources (tests/views/sessions.cpp), step by step; input at places of the
 screen kept before the module started is compared with the same input given
 to a page that had started already. Screenshots of every screen are left in
 DIR."""

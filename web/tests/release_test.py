@@ -6,6 +6,7 @@ here is the built site marked in its page, its script, its module (a custom
 section) and for one of them a font, with its service worker written again by
 the build's own step; which release a page runs is read from all of these and
 from every file the page gets."""
+import glob
 import hashlib
 import http.server
 import os
@@ -18,7 +19,7 @@ import unittest
 
 from kit import page as harness
 from kit import wait_until
-from kit.browsers import chromium
+from kit.browsers import chromium, firefox
 
 # Records which release the module the page instantiated comes from (the
 # custom section "release" of its WebAssembly module). A page opened with
@@ -134,6 +135,12 @@ class Release:
     def path(self, file):
         return os.path.join(self.folder, file)
 
+    def font(self, name):
+        """The file of a face (the build names it after its contents)."""
+        found = glob.glob(os.path.join(self.folder, "fonts", name + ".*.woff2"))
+        assert len(found) == 1, found
+        return os.path.relpath(found[0], self.folder)
+
     def edit(self, file, change):
         with open(self.path(file), "rb") as f:
             data = f.read()
@@ -199,11 +206,14 @@ class Host:
         self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
 
-    def put(self, folder):
+    def put(self, folder, older=()):
+        """The files named in older keep a time before any put so far (copied with their times from an earlier build)."""
         self.stamp += 100
         for root, _, names in os.walk(folder):
             for name in names:
-                os.utime(os.path.join(root, name), (self.stamp, self.stamp))
+                path = os.path.join(root, name)
+                stamp = self.stamp - 100000 if os.path.relpath(path, folder) in older else self.stamp
+                os.utime(path, (stamp, stamp))
         self.folder = folder
 
     def hold(self, path):
@@ -228,8 +238,8 @@ class Releases(unittest.TestCase):
         os.makedirs(work, exist_ok=True)
 
         def other_font(release):  # a face replaced by another
-            shutil.copyfile(release.path("fonts/liberation-sans-bold-italic.woff2"),
-                            release.path("fonts/liberation-sans-italic.woff2"))
+            shutil.copyfile(release.path(release.font("liberation-sans-bold-italic")),
+                            release.path(release.font("liberation-sans-italic")))
             release.italic = "bold italic"
 
         cls.releases = {}
@@ -239,12 +249,19 @@ class Releases(unittest.TestCase):
 
     def setUp(self):
         self.host = Host()
-        self.driver = chromium.launch()
-        self.driver.set_script_timeout(60)
-        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": PAGE_HOOKS})
+        if ARGS.engine == "firefox":
+            # No script of the test's runs before the page's own there: the
+            # module's release is read from the file the page gets.
+            self.browser = firefox
+        else:
+            self.browser = chromium
+        self.driver = self.browser.launch()
+        if self.browser is chromium:
+            self.driver.set_script_timeout(60)
+            self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": PAGE_HOOKS})
 
     def tearDown(self):
-        chromium.quit(self.driver)
+        self.browser.quit(self.driver)
         self.host.stop()
 
     # ---- What a page runs ------------------------------------------------------
@@ -260,8 +277,10 @@ class Releases(unittest.TestCase):
             "return [document.querySelector('meta[name=release]')?.content, window.scriptRelease, window.moduleRelease]")
         italic = self.driver.execute_async_script(ITALIC)
         got = self.files()
+        if ARGS.engine == "firefox":
+            marks[2] = next((m for m, r in self.releases.items() if r.files["sottrazione.wasm"] == got["sottrazione.wasm"]), None)
         for mark, release in self.releases.items():
-            if marks == [mark] * 3 and italic == release.italic and got == release.files:
+            if marks == [mark] * 3 and italic == release.italic and all(got[f] == h for f, h in release.files.items()):
                 page.click("CmdEnglish")
                 if page.caption("controlla") != "Check":
                     return f"{mark}, not working"
@@ -270,7 +289,8 @@ class Releases(unittest.TestCase):
         return f"mixed: page, script, module {marks}, italic face {italic}, files {files}"
 
     def files(self):
-        return self.driver.execute_async_script(PAGE_FILES, sorted(self.releases["A"].files))
+        """What the page gets for each name of a file of any release."""
+        return self.driver.execute_async_script(PAGE_FILES, sorted({f for r in self.releases.values() for f in r.files}))
 
     def kept(self, update=False):
         return self.driver.execute_async_script(KEPT, update)
@@ -318,6 +338,8 @@ class Releases(unittest.TestCase):
         self.assertEqual(seen, "B", "offline")
 
     def test_open_page_keeps_its_release_while_the_next_one_takes_over(self):
+        if ARGS.engine == "firefox":
+            self.skipTest("needs a script of the test's before the page's own, and a second tab (Chromium)")
         self.install("A")
         # A page of A drawn, its module and later font faces not asked for yet.
         open_page = harness.Page(self.driver, self.host.url + "?hold", started=False)
@@ -338,12 +360,23 @@ class Releases(unittest.TestCase):
         new_page = self.driver.current_window_handle
 
         self.driver.switch_to.window(open_tab)
-        self.assertEqual(self.files(), self.releases["A"].files, "the page open since before B")
+        a, got = self.releases["A"], self.files()
+        self.assertEqual({f: got[f] for f in a.files}, a.files, "the page open since before B")
         self.driver.close()
 
         self.driver.switch_to.window(new_page)
         # A's last page is gone: the next request of a page drops A.
         wait_until("release A to be dropped", lambda: self.files() and self.kept() == self.cache("B"), timeout=20)
+
+    def test_release_whose_files_have_older_times_than_the_last(self):
+        # Every file of B but its service worker copied with times from before A's:
+        # asked whether they changed since A's, the host says no (304).
+        self.install("A")
+        b = self.releases["B"]
+        self.host.put(b.folder, older=[f for f in b.files if f != "./"])
+        self.assertEqual(self.load()[1], "A")
+        self.assertIn(b.cache, self.kept(update=True))
+        self.assertEqual(self.load()[1], "B")
 
     def test_release_replaced_while_the_next_one_installs(self):
         self.install("A")
@@ -386,7 +419,7 @@ class Releases(unittest.TestCase):
 
         cases = [
             ("B with its module cut short", b.copy(os.path.join(self.work, "B-short"), truncate("sottrazione.wasm"))),
-            ("B without a font", b.copy(os.path.join(self.work, "B-font"), remove("fonts/liberation-sans-italic.woff2"))),
+            ("B without a font", b.copy(os.path.join(self.work, "B-font"), remove(b.font("liberation-sans-italic")))),
             ("B's service worker over A's files", a.copy(os.path.join(self.work, "A-then-B"), worker_of(b))),
             ("B without its page", b.copy(os.path.join(self.work, "B-page"), remove("index.html"))),
         ]
@@ -410,4 +443,9 @@ class Releases(unittest.TestCase):
 
 if __name__ == "__main__":
     ARGS = harness.arguments()
+    if ARGS.engine == "firefox" and firefox.missing():
+        print(f"release tests in Firefox skipped: {firefox.missing()}")
+        raise SystemExit(77)
+    if ARGS.engine == "webkit":
+        raise SystemExit("release tests: Chromium or Firefox")
     harness.run_tests()

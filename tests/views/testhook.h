@@ -1,6 +1,7 @@
 #pragma once
-// A way in for the tests that compare the views (tests/views/). With
-// SOTTRAZIONE_TEST_HOOK set in its environment the program holds its clock
+// A way in for the tests that compare the views, in a test build of the Qt
+// program (sottrazione_hooked, hooked_main.cpp); the installed program has
+// none. The test build holds its clock
 // still and takes commands on standard input, one a line, answering each on
 // standard output with what the window shows then (window/state_text.h),
 // lines "(wrong) NAME <TAB> shown <TAB> wanted" for each widget that shows

@@ -1,4 +1,4 @@
-#include "app/testhook.h"
+#include "tests/views/testhook.h"
 
 #include "app/look.h"
 #include "app/view.h"
