@@ -57,22 +57,21 @@
     if (ended) return;
     syncing = true;
     try {
-      for (let i = 0; i < rows.length; i++) {
-        const rev = core.revision(i);
-        if (rev !== shown[i]) {
-          shown[i] = rev;
-          showControl(i);
-        }
-      }
-      if (drawing.hasUnmeasured()) drawing.measureOptions();
+      const f = core.focus();
       // For screen readers: each number box is described by its subtraction
       // before the focus reaches it.
-      described.update(core.focus(), (i) => core.description(i));
+      described.update(f, (i) => core.description(i));
       platform.showLanguage(core.language());
-      const f = core.focus();
-      const el = f >= 0 ? elements[f] : null;
-      if (el && document.activeElement !== el) el.focus({ preventScroll: true });
-      else if (!el && client.contains(document.activeElement)) document.activeElement.blur();
+      platform.moveFocus(f >= 0 ? elements[f] : null, client, (shows) => {
+        for (let i = 0; i < rows.length; i++) {
+          const rev = core.revision(i);
+          if (rev !== shown[i] && shows(elements[i])) {
+            shown[i] = rev;
+            showControl(i);
+          }
+        }
+      });
+      if (drawing.hasUnmeasured()) drawing.measureOptions();
     } finally {
       syncing = false;
     }
