@@ -43,6 +43,7 @@
   let clockHeld = false;  // tests drive the clock through the hook
   let ended = false;
   let said = "";          // what the last input made appear, for screen readers
+  let menuKeyDown = false; // the last key was the keyboard's menu key (see "contextmenu")
 
   // ---- Showing the window's state ---------------------------------------------
 
@@ -192,6 +193,7 @@
     if (!core || ended || e.isComposing || e.keyCode === 229) return;
     const ctrl = e.ctrlKey || e.metaKey;
     const key = e.key;
+    menuKeyDown = key === "ContextMenu" || (key === "F10" && e.shiftKey);
     if (key === "F2") { // the clock, spoken on request
       e.preventDefault();
       platform.say(core.clock());
@@ -255,8 +257,17 @@
   }
   // The right button and the middle one: the window decides (the browser's
   // own menu and its paste of the X selection are not the window's).
+  // The keyboard's menu key (the Menu key, Shift+F10) is the window's as it
+  // goes down; a browser may follow it with a context menu event of its own
+  // (Firefox does): until the next press or key, a context menu event is that
+  // key's, and no input.
+  document.addEventListener("pointerdown", () => { menuKeyDown = false; }, true);
   document.addEventListener("contextmenu", (e) => {
     e.preventDefault();
+    if (menuKeyDown) {
+      menuKeyDown = false;
+      return;
+    }
     if (!core || ended) return;
     const i = controlAt(e);
     let request = REQUEST.none;

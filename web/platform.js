@@ -131,10 +131,17 @@ window.sottrazionePlatform = (function () {
     document.body.append(menu);
     openMenu = menu;
   }
-  // A press anywhere else closes it.
+  // A press anywhere else closes it, and so does the next key, before the
+  // window has it (this script's listener comes first), whatever it is. It
+  // never outlives the page's focus or full screen: Firefox and WebKit keep
+  // Escape to leave full screen (they have no Keyboard Lock), and the page
+  // never has that key.
   document.addEventListener("mousedown", (e) => {
     if (openMenu && !openMenu.contains(e.target)) closeMenu();
   }, true);
+  document.addEventListener("keydown", closeMenu, true);
+  document.addEventListener("fullscreenchange", () => { if (!document.fullscreenElement) closeMenu(); });
+  window.addEventListener("blur", closeMenu);
 
   // ---- Timer ------------------------------------------------------------------
   let timer = 0;
