@@ -42,6 +42,7 @@
   let said = "";          // what the last input made appear, for screen readers
   let focusShown = -1;    // the window's focus as the page last showed it
   let pending = Promise.resolve(); // the clipboard read for the edit menu's Paste
+  let menuKeyDown = false; // the last key was the keyboard's menu key (see "contextmenu")
 
   // ---- Showing the window's state ---------------------------------------------
 
@@ -55,24 +56,23 @@
     if (ended) return;
     syncing = true;
     try {
-      for (let i = 0; i < rows.length; i++) {
-        const rev = core.revision(i);
-        if (rev !== shown[i]) {
-          shown[i] = rev;
-          showControl(i);
-        }
-      }
-      if (drawing.hasUnmeasured()) drawing.measureOptions();
+      const f = core.focus();
       // For screen readers: each number box is described by its subtraction
       // before the focus reaches it.
-      described.update(core.focus(), (i) => core.description(i));
+      described.update(f, (i) => core.description(i));
       platform.showLanguage(core.language());
-      const f = core.focus();
       if (f !== focusShown) platform.closeMenu(); // an edit menu goes with the focus
       focusShown = f;
-      const el = f >= 0 ? elements[f] : null;
-      if (el && document.activeElement !== el) el.focus({ preventScroll: true });
-      else if (!el && client.contains(document.activeElement)) document.activeElement.blur();
+      platform.moveFocus(f >= 0 ? elements[f] : null, client, (shows) => {
+        for (let i = 0; i < rows.length; i++) {
+          const rev = core.revision(i);
+          if (rev !== shown[i] && shows(elements[i])) {
+            shown[i] = rev;
+            showControl(i);
+          }
+        }
+      });
+      if (drawing.hasUnmeasured()) drawing.measureOptions();
     } finally {
       syncing = false;
     }
@@ -208,7 +208,7 @@
 
   document.addEventListener("keydown", (e) => {
     if (!core || ended || e.isComposing || e.keyCode === 229) return;
-    platform.closeMenu(); // an open edit menu goes with the next key, whichever
+    menuKeyDown = e.key === "ContextMenu" || (e.key === "F10" && e.shiftKey);
     const c = early.chord(e);
     let request = REQUEST.none;
     if (c !== null) {
@@ -265,12 +265,19 @@
     ], at || { x: box.left + box.width / 2, y: box.bottom });
   }
   // The right button and the middle one: the window decides (the browser's
-  // own menu and its paste of the X selection are not the window's). A
-  // context menu asked by a key (the Menu key, Shift+F10) is the key's, which
-  // the window has had already: one key opens one menu.
+  // own menu and its paste of the X selection are not the window's).
+  // The keyboard's menu key (the Menu key, Shift+F10) is the window's as it
+  // goes down; a browser may follow it with a context menu event of its own
+  // (Firefox does): until the next press or key, a context menu event is that
+  // key's, and no input.
+  document.addEventListener("pointerdown", () => { menuKeyDown = false; }, true);
   document.addEventListener("contextmenu", (e) => {
     e.preventDefault();
-    if (!core || ended || e.button !== 2) return;
+    if (menuKeyDown) {
+      menuKeyDown = false;
+      return;
+    }
+    if (!core || ended) return;
     const i = controlAt(e);
     let request = REQUEST.none;
     if (i >= 0) input(() => { request = core.press(i, 1, BUTTON.right, -1); });

@@ -1,8 +1,9 @@
 // The browser's services to the page: the live region screen readers read,
-// the boxes' descriptions, the page's language, the clipboard, a box's edit
-// menu as a pop-up, the timer, text measured across a box, leaving full
-// screen, and loading the window's module. None of them knows the window: the
-// page (input.js) asks for each with what the window decided.
+// the boxes' descriptions, the browser's focus, the page's language, the
+// clipboard, a box's edit menu as a pop-up, the timer, text measured across a
+// box, leaving full screen, and loading the window's module. None of them
+// knows the window: the page (input.js) asks for each with what the window
+// decided.
 "use strict";
 window.sottrazionePlatform = (function () {
   // ---- Speech ---------------------------------------------------------------
@@ -60,6 +61,27 @@ window.sottrazionePlatform = (function () {
     };
   }
 
+  // ---- The focus ----------------------------------------------------------------
+  // The window holds the focus; the page shows the window's state and gives
+  // the browser's focus to the element that shows the window's (`to`, or no
+  // element of `area`). The element losing the focus is shown once it has
+  // lost it: Firefox reports a caret set in a text field while it has the
+  // focus only after the focus event of the element that takes it next, and
+  // Orca takes a caret moving in a field it still finds focused for the user
+  // going into it (its log: "Focused text field is not (yet) the locus of
+  // focus"): it would say the box again, and go back to focus mode, after
+  // every move that leaves a box. A field that has lost the focus reports no
+  // caret. show(shows) shows what moved on each element for which shows(el)
+  // is true (el null for a control with no element).
+  function moveFocus(to, area, show) {
+    const active = document.activeElement;
+    const losing = active !== to && area.contains(active) ? active : null;
+    show((el) => el !== losing);
+    if (to && document.activeElement !== to) to.focus({ preventScroll: true });
+    else if (!to && area.contains(document.activeElement)) document.activeElement.blur();
+    if (losing) show((el) => el === losing);
+  }
+
   // The page's language for assistive tools and the browser ("" leaves it).
   function showLanguage(lang) {
     if (lang && document.documentElement.lang !== lang) document.documentElement.lang = lang;
@@ -102,15 +124,17 @@ window.sottrazionePlatform = (function () {
     document.body.append(menu);
     openMenu = menu;
   }
-  // A press anywhere else closes it, and so do the page losing the focus and
-  // the page's window changing under it (full screen left by Escape, which
-  // the browser keeps for itself there: the page never has that key).
+  // A press anywhere else closes it, and so does the next key, before the
+  // window has it (this script's listener comes first), whatever it is. It
+  // never outlives the page's focus or full screen: Firefox and WebKit keep
+  // Escape to leave full screen (they have no Keyboard Lock), and the page
+  // never has that key.
   document.addEventListener("mousedown", (e) => {
     if (openMenu && !openMenu.contains(e.target)) closeMenu();
   }, true);
+  document.addEventListener("keydown", closeMenu, true);
+  document.addEventListener("fullscreenchange", () => { if (!document.fullscreenElement) closeMenu(); });
   window.addEventListener("blur", closeMenu);
-  window.addEventListener("resize", closeMenu);
-  document.addEventListener("fullscreenchange", closeMenu);
 
   // ---- Timer ------------------------------------------------------------------
   let timer = 0;
@@ -173,6 +197,6 @@ window.sottrazionePlatform = (function () {
     setTimeout(load, 250);
   }
 
-  return { say, describer, showLanguage, clipboard, showMenu, closeMenu, runTimer, caretAcross,
+  return { say, describer, moveFocus, showLanguage, clipboard, showMenu, closeMenu, runTimer, caretAcross,
            leaveFullScreen, loadModule };
 })();

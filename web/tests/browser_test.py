@@ -389,6 +389,39 @@ class Browser(unittest.TestCase):
         self.assertFalse(self.driver.find_element("id", "client").is_displayed())
         self.assertIn("Goodbye!", self.driver.find_element("id", "closed").text)
 
+    def edit_menus(self):
+        """How many edit menus the page shows, once what the last input set going is done."""
+        return self.driver.execute_async_script(
+            "const done = arguments[0];"
+            "setTimeout(() => requestAnimationFrame(() => setTimeout(() =>"
+            " done(document.querySelectorAll('.editmenu').length), 0)), 0)")
+
+    def test_one_edit_menu_at_most_and_the_next_key_closes_it(self):
+        """A right press on a box, or the keyboard's menu key (Shift+F10), opens one edit menu, never
+        two (Firefox follows the key with a context menu event of its own); the next key closes it,
+        whichever it is, Escape included (which a browser may keep to leave full screen), and so
+        does a press elsewhere; all along the page shows what the window holds."""
+        def right_press():
+            x, y = p.centre(p.element("Text1"))
+            p.press_at(x, y, button=2)
+
+        openers = {"a right press": right_press, "Shift+F10": lambda: p.chord(Keys.SHIFT, Keys.F10)}
+        closers = {"a digit": lambda: p.keys("7"), "Tab": lambda: p.keys(Keys.TAB),
+                   "Escape": lambda: p.keys(Keys.ESCAPE), "a press elsewhere": lambda: p.click("English")}
+        for opener, open_menu in openers.items():
+            for closer, close_menu in closers.items():
+                with self.subTest(f"{opener}, then {closer}"):
+                    p = self.page()
+                    for step in ("click CmdEnglish", "click sceltamia", "type 2", "type 5"):
+                        p.step(step)
+                    open_menu()
+                    self.assertEqual(self.edit_menus(), 1)
+                    self.assertEqual(p.read()[1], [])
+                    close_menu()
+                    self.assertEqual(self.edit_menus(), 0)
+                    self.assertEqual(p.read()[1], [])
+                    self.assertEqual(p.errors(), [])
+
     def test_screenshots_in_the_four_languages(self):
         for button, file in (("cmdItaliano", "italiano"), ("CmdFrançais", "francais"),
                              ("CmdEnglish", "english"), ("CmdEspañol", "espanol")):
@@ -491,9 +524,9 @@ class WebKit(WithoutDevTools, Browser):
     """The page in WebKit, as Safari on an iPad shows it."""
     start_browser = staticmethod(webkit.launch)
     test_first_touch_tap_is_applied_as_full_screen_begins = None
-    # A right press through WebKit's driver leaves something holding the keys
-    # (the next key, and the next test's typed keys, never reach the page):
-    # the edit menu is played in Chromium and Firefox only.
+    # After these two in WebKit, a later test's typed keys do not all reach the
+    # page (seen with the sessions' commits; not yet understood): WebKit has
+    # the edit menu from test_one_edit_menu_at_most_and_the_next_key_closes_it.
     test_edit_menu_shows_at_once_and_reads_the_clipboard_only_for_paste = None
     test_one_key_opens_one_edit_menu_which_the_next_key_or_the_focus_closes = None
 

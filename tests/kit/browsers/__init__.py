@@ -5,7 +5,8 @@
   webkit.py    WebKitGTK's MiniBrowser through WebKitWebDriver (Selenium), on
                the test's display
   firefox.py   Firefox, headless, over WebDriver BiDi through puppeteer-core
-               (kit/bridge.py: a small Node program behind Selenium's interface)
+               (kit/bridge.py: a small Node program behind Selenium's interface);
+               also alone, showing the page in kiosk mode
 
 Each module has missing() (what is not installed here, or None), launch(...)
 (a fresh browser with an empty profile, as a WebDriver) and quit(driver); the
