@@ -38,7 +38,7 @@ void startWindow(sottrazione& core, View& view)
     view.sync();
 }
 
-int runProgram(QApplication& app, const std::function<void(sottrazione&, View&)>& started)
+int runProgram(QApplication& app, const std::function<std::unique_ptr<QObject>(sottrazione&, View&)>& started)
 {
     QApplication::setApplicationName(QStringLiteral("sottrazione"));
     QGuiApplication::setDesktopFileName(QStringLiteral("it.selvanto.Sottrazione")); // data/*.desktop
@@ -47,8 +47,7 @@ int runProgram(QApplication& app, const std::function<void(sottrazione&, View&)>
         sottrazione core(withScreenSize(Environment::standard()));
         View view(core);
         startWindow(core, view);
-        if (started)
-            started(core, view);
+        const std::unique_ptr<QObject> extra = started ? started(core, view) : nullptr;
         return QApplication::exec();
     } catch (const std::logic_error& e) {
         std::fprintf(stderr, "sottrazione: %s\n", e.what());

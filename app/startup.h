@@ -3,8 +3,10 @@
 #include "window/environment.h"
 
 #include <functional>
+#include <memory>
 
 class QApplication;
+class QObject;
 class View;
 class sottrazione;
 
@@ -22,5 +24,7 @@ void startWindow(sottrazione& core, View& view);
 // The program: the application set up, the window built from the core, loaded
 // and shown, then Qt's event loop; its exit status. A control declared with the
 // wrong kind stops it at once, by name (status 70). A test build of the program
-// (tests/views/) is given `started`, called once the window is shown.
-int runProgram(QApplication& app, const std::function<void(sottrazione&, View&)>& started = {});
+// (tests/views/) is given `started`, called once the window is shown: what it
+// makes lives while the window does.
+int runProgram(QApplication& app,
+               const std::function<std::unique_ptr<QObject>(sottrazione&, View&)>& started = {});

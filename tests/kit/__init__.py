@@ -1,7 +1,8 @@
 """What every test harness stands on: processes started and ended by their
 own ids, an X display, the session and accessibility buses, a window manager,
-X input, polling with a bound, pictures; the browsers (browsers/), Orca
-(orca.py) and the drill's page in a browser (page.py).
+X input, polling with a bound, pictures; the browsers (browsers/, Firefox
+through bridge.py), Orca (orca.py), the drill's page in a browser (page.py)
+and the sessions the window plays (sessions.py).
 
 The tests put the folder tests/ on Python's path (PYTHONPATH, set by ctest
 and the scripts), and a harness imports what it needs:

@@ -6,6 +6,7 @@
 The command finds DISPLAY and DBUS_SESSION_BUS_ADDRESS set, and KIT_DESKTOP=1;
 its exit status is the command's."""
 import argparse
+import signal
 import subprocess
 import sys
 
@@ -23,13 +24,16 @@ def main(argv=None):
     if not command:
         p.error("no command")
     size = tuple(int(v) for v in args.size.split("x"))
+    # Ended from outside (SIGTERM, Ctrl+C): the command first, then the desktop.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))
     with Desktop(size=size, wm=args.wm, accessibility=args.accessibility, env={"KIT_DESKTOP": "1"}) as d:
         proc = subprocess.Popen(command, env=d.env)
         try:
             return proc.wait()
-        except KeyboardInterrupt:
+        except (KeyboardInterrupt, SystemExit):
             proc.terminate()
-            return proc.wait()
+            proc.wait()
+            raise
 
 
 if __name__ == "__main__":

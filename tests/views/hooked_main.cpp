@@ -11,6 +11,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    std::unique_ptr<TestHook> hook;
-    return runProgram(app, [&hook](sottrazione& core, View& view) { hook = std::make_unique<TestHook>(core, view); });
+    return runProgram(app, [](sottrazione& core, View& view) -> std::unique_ptr<QObject> {
+        return std::make_unique<TestHook>(core, view);
+    });
 }

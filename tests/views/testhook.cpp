@@ -1,5 +1,7 @@
 #include "tests/views/testhook.h"
 
+#include "tests/views/real_actions.h"
+
 #include "app/look.h"
 #include "app/view.h"
 #include "window/state_text.h"
@@ -26,20 +28,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString unescaped(const QString& s)
-{
-    QString out;
-    for (int i = 0; i < s.size(); ++i) {
-        if (s[i] != '\\' || i + 1 == s.size()) {
-            out += s[i];
-            continue;
-        }
-        const QChar c = s[++i];
-        out += c == 't' ? QChar('\t') : c == 'r' ? QChar('\r') : c == 'n' ? QChar('\n') : c;
-    }
-    return out;
-}
 
 void write(const QByteArray& text)
 {
@@ -114,14 +102,17 @@ void TestHook::command(const QByteArray& line)
     const int space = line.indexOf(' ');
     const QByteArray verb = space < 0 ? line : line.left(space);
     const QString arg = space < 0 ? QString() : QString::fromUtf8(line.mid(space + 1));
-    if (verb == "tick") {
-        for (int i = arg.toInt(); i > 0; --i)
-            view_.tick();
-    } else if (verb == "commit") {
-        QInputMethodEvent e;
-        e.setCommitString(unescaped(arg));
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &view_;
-        QCoreApplication::sendEvent(target, &e);
+    views::RealAction action; // the session language's own lines (real_actions.h)
+    if ((verb == "tick" || verb == "commit") && views::parse(core_, line.toStdString(), action)) {
+        if (action.kind == views::RealAction::Kind::Tick) {
+            for (unsigned i = action.ticks; i > 0; --i)
+                view_.tick();
+        } else {
+            QInputMethodEvent e;
+            e.setCommitString(QString::fromStdString(action.text));
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &view_;
+            QCoreApplication::sendEvent(target, &e);
+        }
     } else if (verb == "focus" || verb == "where") {
         forms::Control* c = core_.find(arg.toStdString());
         QWidget* w = c ? view_.widgetFor(*c) : nullptr;

@@ -10,6 +10,7 @@
 //   state          nothing more
 //   tick N         N intervals of the window's timer
 //   commit TEXT    an input method commits TEXT (\\ \t \r \n escaped) to the focused widget
+//                  (these two, and focus, are lines of the session language, real_actions.h)
 //   focus NAME     an assistive tool gives NAME's widget the focus (its accessible
 //                  action, where the widget offers it)
 //   popup          the pop-up menu that is open (a box's edit menu) closes unchosen
