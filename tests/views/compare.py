@@ -695,6 +695,10 @@ class FirefoxPageView(PageView):
     def grant_clipboard(self):
         pass  # the profile lets the test's scripts use the clipboard (tests/kit/bridge.py)
 
+    def start(self):
+        self.driver.call("release")  # no key or button left down by the session before
+        return super().start()
+
     def mouse(self, x, y, count, button):
         # Firefox counts the presses of one chain of actions as one click, a double or a triple.
         b = {"left": 0, "middle": 1, "right": 2}[button]
@@ -702,6 +706,10 @@ class FirefoxPageView(PageView):
                              [{"type": t, "button": b} for _ in range(int(count)) for t in ("pointerDown", "pointerUp")]))
 
     def drag(self, x, y, x2, y2):
+        # The page is the whole screen: a pointer dragged past its edge stops there
+        # (and BiDi moves no pointer out of the viewport).
+        w, h = self.driver.execute_script("return [innerWidth, innerHeight]")
+        x2, y2 = min(max(x2, 0), w - 1), min(max(y2, 0), h - 1)
         moves = [{"type": "pointerMove", "x": round(x + (x2 - x) * step / 4), "y": round(y + (y2 - y) * step / 4)}
                  for step in range(1, 5)]
         self.driver.perform(("mouse", [{"type": "pointerMove", "x": round(x), "y": round(y)},
