@@ -378,6 +378,14 @@ class Browser(unittest.TestCase):
                            ("Spagnolo", "es")):
             p.click(name)
             self.assertEqual(lang(), code, f"after {name}")
+            if name == "CmdEspañol":
+                # The first click asks for full screen: the window grows with the screen, and the
+                # next click must be aimed at where the menu is once it has.
+                try:
+                    wait_until("full screen", self.full_screen, timeout=2)
+                except AssertionError:
+                    pass  # a browser that grants none here
+                self.driver.execute_async_script("requestAnimationFrame(() => requestAnimationFrame(arguments[0]))")
 
     def test_full_screen_on_the_first_press_until_esci_ends_the_session(self):
         p = self.page()
@@ -526,11 +534,12 @@ class WebKit(WithoutDevTools, Browser):
     test_first_touch_tap_is_applied_as_full_screen_begins = None
     # After a right press through WebKit's driver, a later test's typed keys do
     # not all reach the page (seen with the sessions' commits, after any of
-    # these three; not yet understood): the edit menu is played in Chromium and
-    # Firefox.
-    test_one_edit_menu_at_most_and_the_next_key_closes_it = None
-    test_edit_menu_shows_at_once_and_reads_the_clipboard_only_for_paste = None
-    test_one_key_opens_one_edit_menu_which_the_next_key_or_the_focus_closes = None
+    # these three; not yet understood): the edit menu is played in a
+    # MiniBrowser of its own (WebKitEditMenu), after every other test.
+    EDIT_MENU_TESTS = ("test_one_edit_menu_at_most_and_the_next_key_closes_it",
+                       "test_edit_menu_shows_at_once_and_reads_the_clipboard_only_for_paste",
+                       "test_one_key_opens_one_edit_menu_which_the_next_key_or_the_focus_closes")
+    locals().update(dict.fromkeys(EDIT_MENU_TESTS))
 
     def first_press(self, page, name):
         """A real press of the X pointer, held as a child holds it: WebKit takes its toolbar
@@ -550,6 +559,15 @@ class WebKit(WithoutDevTools, Browser):
         except AssertionError:
             pass
         d.x.xdotool("mouseup", 1)
+
+
+class WebKitEditMenu(WebKit):
+    """The edit menu in WebKit, in a MiniBrowser of its own: the tests of WebKit.EDIT_MENU_TESTS but
+    the one that follows Shift+F10 with a made-up context menu event, as Firefox gives it (in
+    WebKit the menu it leaves is not closed by the driver's Escape; not yet understood, and the
+    real Shift+F10 then Escape is played here all the same)."""
+    locals().update({name: None for name in dir(Browser) if name.startswith("test_")})
+    locals().update({name: getattr(Browser, name) for name in WebKit.EDIT_MENU_TESTS[:2]})
 
 
 class Firefox(WithoutDevTools, Browser):
@@ -630,7 +648,7 @@ if __name__ == "__main__":
         if missing:
             print(f"browser tests in Firefox skipped: {missing}")
             sys.exit(77)
-        del Browser, BrowserAlone, WebKit  # only Firefox's tests are collected
+        del Browser, BrowserAlone, WebKit, WebKitEditMenu  # only Firefox's tests are collected
     else:
-        del WebKit, Firefox, FirefoxAlone
+        del WebKit, WebKitEditMenu, Firefox, FirefoxAlone
     harness.run_tests()
