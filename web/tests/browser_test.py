@@ -178,13 +178,14 @@ class Browser(unittest.TestCase):
                          " {bubbles: true, cancelable: true, button: 0}))")
         wait_until("the edit menu", lambda: d.execute_script("return opened") >= 1)
         self.assertEqual((d.execute_script("return opened"), len(d.execute_script(self.EDIT_MENU))), (1, 1))
+        # Escape may be the browser's, to leave full screen: the menu goes as full screen ends.
         p.keys(Keys.ESCAPE)
-        self.assertEqual(d.execute_script(self.EDIT_MENU), [])
+        wait_until("the menu closed by Escape", lambda: self.edit_menus() == 0)
         p.press_at(*p.centre(p.element("Text1")), button=2)
-        self.assertEqual(len(d.execute_script(self.EDIT_MENU)), 1)
+        self.assertEqual(self.edit_menus(), 1)
         d.execute_script("document.getElementById('c-Text2').focus()")  # the focus moved by an assistive tool
         self.assertEqual(p.state("Text1")["text"], "4")
-        self.assertEqual(d.execute_script(self.EDIT_MENU), [])
+        wait_until("the menu closed with the focus", lambda: self.edit_menus() == 0)
         self.assertEqual(p.errors(), [])
 
     def test_keys_as_the_window_judges_them_altgr_and_the_clipboards_keys(self):
@@ -562,12 +563,9 @@ class WebKit(WithoutDevTools, Browser):
 
 
 class WebKitEditMenu(WebKit):
-    """The edit menu in WebKit, in a MiniBrowser of its own: the tests of WebKit.EDIT_MENU_TESTS but
-    the one that follows Shift+F10 with a made-up context menu event, as Firefox gives it (in
-    WebKit the menu it leaves is not closed by the driver's Escape; not yet understood, and the
-    real Shift+F10 then Escape is played here all the same)."""
+    """The edit menu in WebKit, in a MiniBrowser of its own: only the tests of WebKit.EDIT_MENU_TESTS."""
     locals().update({name: None for name in dir(Browser) if name.startswith("test_")})
-    locals().update({name: getattr(Browser, name) for name in WebKit.EDIT_MENU_TESTS[:2]})
+    locals().update({name: getattr(Browser, name) for name in WebKit.EDIT_MENU_TESTS})
 
 
 class Firefox(WithoutDevTools, Browser):
