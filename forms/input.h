@@ -6,7 +6,8 @@ namespace forms {
 
 enum class CaretKey { Left, Right, Home, End };
 enum class MouseButton { Left, Middle, Right };
-enum class Key { Tab, Left, Right, Home, End, Backspace, Delete, Insert, Enter, Escape, Menu, F10, Letter, F2 };
+// Alt is Alt itself going down (its release: Window::keyUp); AltGr is no Alt.
+enum class Key { Tab, Left, Right, Home, End, Backspace, Delete, Insert, Enter, Escape, Menu, F10, Letter, F2, Alt };
 struct Modifiers {
     bool shift = false;
     bool ctrl = false; // Control, or Command
