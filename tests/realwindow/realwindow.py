@@ -22,7 +22,8 @@ import subprocess
 import sys
 import time
 
-from session import Failure, Layout, Session, hexc, tool_missing, wait_until  # noqa: E402
+from kit import skip
+from session import NOT_YET, Failure, Layout, Session, hexc, tool_missing, wait_until  # noqa: E402
 
 # What a screen reader is told each kind of control is.
 ROLES = {
@@ -49,8 +50,6 @@ class Match:
 
 
 ANY = Match(".*")
-
-SKIPPED = 77  # the exit status CTest is told means "skipped"
 
 
 def number_text(n):
@@ -152,7 +151,7 @@ class Window:
             return not problems
 
         try:
-            wait_until(what, all_match, timeout=timeout)
+            wait_until(what, all_match, timeout=timeout, retry=NOT_YET)
         except Failure as e:
             raise Failure("%s:\n    %s" % (e, "\n    ".join(problems)))
 
@@ -648,7 +647,8 @@ def group_languages(window):
     play(window, [("click", "CmdEnglish", chosen("English"))])
     for clock in ("ora", "oraggiornata"):
         before = window.text(clock)
-        wait_until("%s to tick on from %r" % (clock, before), lambda: window.text(clock) != before, timeout=3)
+        wait_until("%s to tick on from %r" % (clock, before), lambda: window.text(clock) != before, timeout=3,
+                   retry=NOT_YET)
     window.expect({"oraggiornata": elapsed("You are working since", minutes="0")}, "the elapsed time")
     check_drill_picture(window, "after English")
 
@@ -913,8 +913,7 @@ def main():
         ap.error("the closebox group needs a window manager: --wm openbox")
 
     if args.wm and tool_missing([args.wm]):
-        print("SKIP: %s is not installed (apt-get install %s)" % (args.wm, args.wm), file=sys.stderr)
-        return SKIPPED
+        skip("%s is not installed (apt-get install %s)" % (args.wm, args.wm))
 
     missing = tool_missing(["Xvfb", "xdotool", "import", "dbus-daemon", "dbus-send", "/usr/libexec/at-spi-bus-launcher"]
                            + (["openbox", "xprop", "xwininfo"] if args.wm else []))
