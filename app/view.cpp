@@ -355,7 +355,24 @@ void View::sync()
         if (const auto* box = forms::as<forms::TextBox>(b.control))
             if (const QString d = qs(narration_.description(*box)); b.widget->accessibleDescription() != d)
                 b.widget->setAccessibleDescription(d);
-    if (forms::Control* f = core_.focus()) {
+    // The menu bar's entry with the window's focus: the bar holds the
+    // keyboard focus and shows the entry as its active one, highlighted, with
+    // the focus event assistive tools follow. Its own keys never reach it.
+    QAction* entry = core_.menuFocus() ? actionFor(*core_.menuFocus()) : nullptr;
+    if (entry != menuShown_) {
+        menuShown_ = entry;
+        if (entry && !menuBar()->hasFocus())
+            menuBar()->setFocus(Qt::MenuBarFocusReason);
+        menuBar()->setActiveAction(entry);
+        if (entry) { // Qt tells no focus of its own for an entry made active
+            QAccessibleEvent focus(menuBar(), QAccessible::Focus);
+            focus.setChild(static_cast<int>(menuBar()->actions().indexOf(entry)));
+            QAccessible::updateAccessibility(&focus);
+        }
+    }
+    if (entry) {
+        // The bar has it.
+    } else if (forms::Control* f = core_.focus()) {
         if (QWidget* w = widgetFor(*f); w && !w->hasFocus())
             w->setFocus(Qt::OtherFocusReason);
     } else if (QWidget* w = QApplication::focusWidget(); w && isAncestorOf(w)) {
@@ -467,7 +484,7 @@ bool View::eventFilter(QObject* watched, QEvent* event)
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || (widget != this && !isAncestorOf(widget)))
         return QMainWindow::eventFilter(watched, event);
-    if (qobject_cast<QMenuBar*>(widget) || qobject_cast<QMenu*>(widget))
+    if (qobject_cast<QMenu*>(widget)) // a box's edit menu keeps its own keys
         return QMainWindow::eventFilter(watched, event);
 
     switch (event->type()) {
@@ -478,7 +495,13 @@ bool View::eventFilter(QObject* watched, QEvent* event)
         serve(forwardKey(core_, *static_cast<QKeyEvent*>(event)));
         return true;
     case QEvent::KeyRelease:
+        if (forwardRelease(core_, *static_cast<QKeyEvent*>(event)))
+            act();
         return true;
+    case QEvent::WindowDeactivate:
+        if (widget == this)
+            core_.keyboardLost(); // Alt+Tab: the keyboard went to another window
+        break;
     case QEvent::InputMethod:
         forwardCommit(core_, *static_cast<QInputMethodEvent*>(event));
         act();
@@ -488,7 +511,7 @@ bool View::eventFilter(QObject* watched, QEvent* event)
     }
 
     forms::Control* c = controlFor(watched);
-    if (!c)
+    if (!c || qobject_cast<QMenuBar*>(widget))
         return QMainWindow::eventFilter(watched, event);
     if (event->type() == QEvent::FocusIn && !syncing_) {
         // Focus given from outside the core: by an assistive tool, or by the
