@@ -767,9 +767,10 @@ Request Window::key(Key k, Modifiers m, char32_t letter, char32_t character)
     const char32_t l = letter >= U'A' && letter <= U'Z' ? letter - U'A' + U'a' : letter;
     if (l < U'a' || l > U'z')
         return Request::None;
+    // C, X and V were the clipboard's (clipboardKey, above).
     if (l == U'a')
         selectAll();
-    else if (l != U'c' && l != U'x' && l != U'v')
+    else
         type(l - U'a' + 1); // its control character, as the keyboard sends it
     return Request::None;
 }

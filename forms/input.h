@@ -41,4 +41,11 @@ enum class Clipboard { Empty, Text, Unknown };
 // this to let these keys through.
 Request clipboardKey(Key k, Modifiers m, char32_t letter = 0);
 
+// Each value's name as it is spelled above ("Tab", "EditMenu"), for a view
+// that takes the vocabulary by name; nullptr for a number that is no value.
+// Values run from 0 up to the last with a name.
+const char* keyName(Key k);
+const char* buttonName(MouseButton b);
+const char* requestName(Request r);
+
 } // namespace forms

@@ -222,19 +222,22 @@ public:
         const auto* box = forms::as<forms::TextBox>(&at(i));
         return box ? core_->copy(*box) : std::string();
     }
-    // A press released on control i (button: 0 left, 1 middle, 2 right), and a
-    // key (see forms::Key; letter: the key's own letter or its character,
+    // A press released on control i (button: a forms::MouseButton), and a
+    // key (a forms::Key; letter: the key's own letter or its character,
     // character: what it types, as code points); each returns what the window
-    // asks of the page (forms::Request: 0 nothing, 1 copy, 2 cut, 3 paste,
-    // 4 edit menu, 5 the clock spoken).
+    // asks of the page (a forms::Request). The page has their numbers from
+    // vocabulary(); a number that is no value is no input.
     int press(int i, int count, int button, int caretUnits)
     {
-        return static_cast<int>(core_->press(at(i), count, static_cast<forms::MouseButton>(button), caretUnits));
+        const auto b = static_cast<forms::MouseButton>(button);
+        if (!forms::buttonName(b))
+            return static_cast<int>(forms::Request::None);
+        return static_cast<int>(core_->press(at(i), count, b, caretUnits));
     }
     int key(int k, bool shift, bool ctrl, bool alt, bool altGr, int letter, int character)
     {
-        if (k < 0 || k > static_cast<int>(forms::Key::F2))
-            return 0;
+        if (!forms::keyName(static_cast<forms::Key>(k)))
+            return static_cast<int>(forms::Request::None);
         forms::Modifiers m;
         m.shift = shift;
         m.ctrl = ctrl;
@@ -282,6 +285,27 @@ private:
 
 } // namespace
 
+// The window's vocabulary, each value by its name: { Key: { Tab: 0, ... },
+// MouseButton: { ... }, Request: { ... } }. The build writes it into the page
+// (tools/prerender.js), which spells no number of the window's.
+template <class E>
+val namesOf(const char* (*name)(E))
+{
+    val o = val::object();
+    for (int v = 0; name(static_cast<E>(v)); ++v)
+        o.set(name(static_cast<E>(v)), v);
+    return o;
+}
+
+val vocabulary()
+{
+    val o = val::object();
+    o.set("Key", namesOf(&forms::keyName));
+    o.set("MouseButton", namesOf(&forms::buttonName));
+    o.set("Request", namesOf(&forms::requestName));
+    return o;
+}
+
 // The keys that ask for the clipboard (forms::clipboardKey), as
 // [key, shift, ctrl, alt, altGr, letter] (key: forms::Key; letter: a-z or 0),
 // for the page to let them through before the window has loaded. The build
@@ -289,7 +313,7 @@ private:
 val clipboardKeys()
 {
     val list = val::array();
-    for (int k = 0; k <= static_cast<int>(forms::Key::F2); ++k) {
+    for (int k = 0; forms::keyName(static_cast<forms::Key>(k)); ++k) {
         const auto key = static_cast<forms::Key>(k);
         for (int bits = 0; bits < 16; ++bits)
             for (char32_t letter = key == forms::Key::Letter ? U'a' : 0; letter <= (key == forms::Key::Letter ? U'z' : 0); ++letter) {
@@ -312,6 +336,7 @@ val clipboardKeys()
 EMSCRIPTEN_BINDINGS(sottrazione_web)
 {
     emscripten::function("pixelArt", &pixelArt);
+    emscripten::function("vocabulary", &vocabulary);
     emscripten::function("clipboardKeys", &clipboardKeys);
     emscripten::class_<WebWindow>("WebWindow")
         .constructor<int, int>()

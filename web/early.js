@@ -94,18 +94,23 @@ window.sottrazioneEarly = (function () {
   const mods = (e) => ({ shiftKey: e.shiftKey, ctrlKey: e.ctrlKey, altKey: e.altKey, metaKey: e.metaKey });
 
   // ---- A key in the window's vocabulary (forms::Key, forms::Modifiers) --------
+  // The window's vocabulary, each value's number by its name ({ Key: { Tab:
+  // 0, ... }, MouseButton: ..., Request: ... }): the build writes the
+  // window's own here (tools/prerender.js), for this script and the page's.
+  const VOCABULARY = /* vocabulary */{};
+  const KEY = VOCABULARY.Key;
   // The window's keys by the browser's names for them. Any other key with
   // Control (or Command), Alt or AltGr held is the window's Letter key, with
   // the key's own letter whatever the keyboard's layout (another key: its
   // character) and the character it types. Anything else (a character typed,
   // a modifier alone) is no key of the window's: null.
-  const KEYS = new Map([["Tab", 0], ["ArrowLeft", 1], ["ArrowRight", 2], ["Home", 3], ["End", 4], ["Backspace", 5],
-                        ["Delete", 6], ["Insert", 7], ["Enter", 8], ["Escape", 9], ["ContextMenu", 10], ["F10", 11],
-                        ["F2", 13]]);
-  const LETTER = 12;
+  const KEYS = new Map([["Tab", KEY.Tab], ["ArrowLeft", KEY.Left], ["ArrowRight", KEY.Right], ["Home", KEY.Home],
+                        ["End", KEY.End], ["Backspace", KEY.Backspace], ["Delete", KEY.Delete], ["Insert", KEY.Insert],
+                        ["Enter", KEY.Enter], ["Escape", KEY.Escape], ["ContextMenu", KEY.Menu], ["F10", KEY.F10],
+                        ["F2", KEY.F2]]);
   function chord(e) {
     const c = { shift: e.shiftKey, ctrl: e.ctrlKey || e.metaKey, alt: e.altKey, altGr: e.getModifierState("AltGraph"),
-                key: LETTER, letter: 0, character: 0 };
+                key: KEY.Letter, letter: 0, character: 0 };
     if (KEYS.has(e.key)) return Object.assign(c, { key: KEYS.get(e.key) });
     if (!c.ctrl && !c.alt && !c.altGr) return null;
     c.character = [...e.key].length === 1 ? e.key.codePointAt(0) : 0;
@@ -227,6 +232,7 @@ window.sottrazioneEarly = (function () {
   }
 
   return {
+    vocabulary: VOCABULARY,
     release,
     chord,
     clipboardKey,

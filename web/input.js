@@ -8,10 +8,6 @@
 // bindings.cpp.
 "use strict";
 (function () {
-  // What the window asks of the page (forms::Request); its keys are read by early.chord().
-  const REQUEST = { none: 0, copy: 1, cut: 2, paste: 3, editMenu: 4, clock: 5 };
-  const BUTTON = { left: 0, middle: 1, right: 2 };
-
   const platform = window.sottrazionePlatform;
   const unsupported = document.getElementById("unsupported");
   const client = document.getElementById("client");
@@ -19,6 +15,10 @@
   // What the page did before the module started: its place on the screen,
   // full screen, and the inputs it kept for the window (early.js).
   const early = window.sottrazioneEarly;
+  // What the window asks of the page (forms::Request) and the mouse's buttons
+  // (forms::MouseButton), by name; its keys are read by early.chord().
+  const REQUEST = early.vocabulary.Request;
+  const BUTTON = early.vocabulary.MouseButton;
   function unsupportedBrowser() {
     early.release(false);
     client.hidden = true;
@@ -129,7 +129,7 @@
       wireBox(i, el);
     } else if (kind !== "Label" && kind !== "Frame") {
       // A click with the platform's count (0 from an assistive tool: one press).
-      el.addEventListener("click", (e) => input(() => core.press(i, e.detail || 1, BUTTON.left, -1)));
+      el.addEventListener("click", (e) => input(() => core.press(i, e.detail || 1, BUTTON.Left, -1)));
     }
   }
 
@@ -139,7 +139,7 @@
     el.addEventListener("mousedown", (e) => {
       e.preventDefault();
       if (e.button !== 0) return; // the window decides what it does; the browser gives no focus
-      input(() => core.press(i, e.detail || 1, BUTTON.left, platform.caretAcross(el, e.clientX)));
+      input(() => core.press(i, e.detail || 1, BUTTON.Left, platform.caretAcross(el, e.clientX)));
     });
     el.addEventListener("beforeinput", (e) => {
       const t = e.inputType;
@@ -210,7 +210,7 @@
     if (!core || ended || e.isComposing || e.keyCode === 229) return;
     menuKeyDown = e.key === "ContextMenu" || (e.key === "F10" && e.shiftKey);
     const c = early.chord(e);
-    let request = REQUEST.none;
+    let request = REQUEST.None;
     if (c !== null) {
       input(() => { request = core.key(c.key, c.shift, c.ctrl, c.alt, c.altGr, c.letter, c.character); });
     } else if ([...e.key].length === 1) {
@@ -220,10 +220,10 @@
       return; // the browser's own full screen
     }
     // The clipboard's keys: the browser's copy, cut and paste events follow.
-    if (request === REQUEST.copy || request === REQUEST.cut || request === REQUEST.paste) return;
+    if (request === REQUEST.Copy || request === REQUEST.Cut || request === REQUEST.Paste) return;
     e.preventDefault(); // nothing else is the browser's: no history, no reload
-    if (request === REQUEST.editMenu) editMenu(core.focus(), null);
-    else if (request === REQUEST.clock) platform.say(core.clock());
+    if (request === REQUEST.EditMenu) editMenu(core.focus(), null);
+    else if (request === REQUEST.Clock) platform.say(core.clock());
   }, true);
 
   // Space and Enter act on keydown only: a button must not also press itself.
@@ -279,9 +279,9 @@
     }
     if (!core || ended) return;
     const i = controlAt(e);
-    let request = REQUEST.none;
-    if (i >= 0) input(() => { request = core.press(i, 1, BUTTON.right, -1); });
-    if (request === REQUEST.editMenu) editMenu(i, { x: e.clientX, y: e.clientY });
+    let request = REQUEST.None;
+    if (i >= 0) input(() => { request = core.press(i, 1, BUTTON.Right, -1); });
+    if (request === REQUEST.EditMenu) editMenu(i, { x: e.clientX, y: e.clientY });
   }, true);
   // The mouse's back and forward buttons would throw the session away, as the
   // browser's keys for it would: neither is the window's.
@@ -292,7 +292,7 @@
       e.preventDefault();
       if (type !== "mousedown" || !core || ended) return;
       const i = controlAt(e);
-      if (i >= 0) input(() => core.press(i, e.detail || 1, BUTTON.middle, -1));
+      if (i >= 0) input(() => core.press(i, e.detail || 1, BUTTON.Middle, -1));
     }, true);
 
   // ---- Start ------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -770,6 +771,8 @@ TEST(Keys, WhatEachKeyAndModifierMeans)
         {"the Menu key asks for the edit menu", Key::Menu, none, 0, Request::EditMenu, "1234", 2, 4},
         {"Shift+F10 as well", Key::F10, shift, 0, Request::EditMenu, "1234", 2, 4},
         {"F10 alone does not (it reaches the menu bar)", Key::F10, none, 0, Request::None, "1234", 2, 4},
+        {"Control+Shift+F10 does not", Key::F10, {true, true, false}, 0, Request::None, "1234", 2, 4},
+        {"Alt+Shift+F10 does not", Key::F10, {true, false, true}, 0, Request::None, "1234", 2, 4},
         {"Control+Left does nothing", Key::Left, ctrl, 0, Request::None, "1234", 2, 4},
         {"Left collapses to the start", Key::Left, none, 0, Request::None, "1234", 2, 2},
         {"Shift+Home extends to the start", Key::Home, shift, 0, Request::None, "1234", 2, 0},
@@ -979,7 +982,7 @@ TEST(Keys, TheClipboardsKeysAndNoOthers)
     EXPECT_EQ(forms::clipboardKey(Key::Delete, ctrlShift), Request::None);
     EXPECT_EQ(forms::clipboardKey(Key::Letter, {false, true, true}, U'v'), Request::None);
     int clipboardKeys = 0;
-    for (int k = 0; k <= static_cast<int>(Key::F2); ++k)
+    for (int k = 0; forms::keyName(static_cast<Key>(k)); ++k)
         for (int bits = 0; bits < 16; ++bits)
             for (char32_t letter : {U'\0', U'a', U'c', U'h', U'v', U'x', U'C', U'V', U'X', U'1'}) {
                 const auto key = static_cast<Key>(k);
@@ -999,6 +1002,33 @@ TEST(Keys, TheClipboardsKeysAndNoOthers)
                 clipboardKeys += rule != Request::None;
             }
     EXPECT_EQ(clipboardKeys, 2 * (2 + 2 + 2) + 3); // C, V, X, either case, with Shift or not; Insert twice, Delete once
+}
+
+// The vocabulary a view takes by name: each value of each enum named, the
+// names distinct, the numbers running from 0 to the last value with no gap.
+template <class E>
+std::vector<std::string> namesOf(const char* (*name)(E))
+{
+    std::vector<std::string> names;
+    for (int v = 0; v < 64 && name(static_cast<E>(v)); ++v)
+        names.push_back(name(static_cast<E>(v)));
+    return names;
+}
+
+TEST(Vocabulary, EveryValueByItsNameFromZeroUp)
+{
+    using forms::Key;
+    using forms::MouseButton;
+    using forms::Request;
+    const auto keys = namesOf(&forms::keyName);
+    EXPECT_EQ(keys.size(), static_cast<std::size_t>(Key::Alt) + 1);
+    EXPECT_EQ(keys.at(static_cast<std::size_t>(Key::Letter)), "Letter");
+    EXPECT_EQ(keys.at(static_cast<std::size_t>(Key::Menu)), "Menu");
+    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size());
+    EXPECT_EQ(namesOf(&forms::buttonName), (std::vector<std::string>{"Left", "Middle", "Right"}));
+    EXPECT_EQ(namesOf(&forms::requestName),
+              (std::vector<std::string>{"None", "Copy", "Cut", "Paste", "EditMenu", "Clock"}));
+    EXPECT_EQ(forms::keyName(static_cast<Key>(-1)), nullptr);
 }
 
 // The pointer dragged with the left button held selects in the box the press
@@ -1027,19 +1057,25 @@ TEST(Drag, SelectsFromThePressInTheFocusedBoxOnly)
              b.press(b.box1, 1, MouseButton::Left, 0);
          },
          3, 1, 1},
-        {"not once the box has lost the focus", [](Bench& b) { b.tab(); }, 3, 1, 1},
+        {"not once Tab has moved the focus on, the button still held", [](Bench& b) { b.tab(); }, 3, 1, 1},
+        {"not once a click has moved the focus on", [](Bench& b) { b.box3.setFocus(); }, 3, 1, 1},
         {"not once the box is disabled", [](Bench& b) { b.box2.setEnabled(false); }, 3, 1, 1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Bench b;
+        b.prepare(b.box3, "5678", 0, 0);
         b.prepare(b.box2, "1234", 0, 0);
         EXPECT_EQ(b.press(b.box2, 1, MouseButton::Left, 1), forms::Request::None);
         row.between(b);
+        const int box3Anchor = b.box3.anchor(), box3Caret = b.box3.caret();
         b.drag(row.to);
         EXPECT_EQ(b.box2.anchor(), row.anchor);
         EXPECT_EQ(b.box2.caret(), row.caret);
         EXPECT_EQ(b.box2.Text(), "1234");
+        // Nor does the drag go on in the box the focus went to.
+        EXPECT_EQ(b.box3.anchor(), box3Anchor);
+        EXPECT_EQ(b.box3.caret(), box3Caret);
     }
     // A press in a box that does not take the focus (its own Click moved it on) drags nothing.
     Bench b;

@@ -127,5 +127,8 @@ require(path.resolve(moduleJs))().then((Module) => {
   // The keys the page lets through to the browser for its copy, cut and paste
   // events before the window has loaded (early.js): the window's own list.
   replace("/* clipboard keys */[]", JSON.stringify(Module.clipboardKeys()));
+  // The window's vocabulary (its keys, buttons and requests), by name: the
+  // page spells none of their numbers.
+  replace("/* vocabulary */{}", JSON.stringify(Module.vocabulary()));
   fs.writeFileSync(indexHtml, page);
 });
