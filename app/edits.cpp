@@ -40,7 +40,7 @@ void boxContextMenu(sottrazione& core, const forms::TextBox& box, QWidget* edit,
                                                                                                  : forms::Clipboard::Text);
     const EditMenuWords words = editMenuWords(core);
     // The window's words: an ampersand in them is a letter, not a mnemonic.
-    const auto entry = [](const char* word) { return qs(word).replace('&', QStringLiteral("&&")); };
+    const auto entry = [](const char* word) { return asLetters(qs(word)); };
     QAction* cut = menu.addAction(entry(words.cut));
     QAction* copy = menu.addAction(entry(words.copy));
     QAction* paste = menu.addAction(entry(words.paste));

@@ -15,6 +15,9 @@
 class QWidget;
 
 inline QString qs(const std::string& s) { return QString::fromStdString(s); }
+// A caption for a widget that takes & for a mnemonic: each ampersand written
+// twice, so that it shows as the letter it is.
+inline QString asLetters(QString caption) { return caption.replace('&', QStringLiteral("&&")); }
 
 // The font family that draws a family the layout names (nullptr: the form's
 // default): the named one where it is installed, else the form's stand-in.

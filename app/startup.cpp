@@ -31,11 +31,10 @@ Environment withScreenSize(Environment env)
 
 void startWindow(sottrazione& core, View& view)
 {
-    core.load();
-    view.sync();
-    view.show();
-    core.show();
-    view.sync();
+    core.start([&view] {
+        view.sync();
+        view.show();
+    });
 }
 
 int runProgram(QApplication& app, const std::function<std::unique_ptr<QObject>(sottrazione&, View&)>& started)

@@ -23,20 +23,19 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
 int px(int twips) { return twips / forms::twipsPerPixel; }
 
 // A caption for a button or frame: an ampersand is a letter, not a mnemonic.
-QString buttonCaption(const std::string& s) { return qs(s).replace('&', QStringLiteral("&&")); }
+QString buttonCaption(const std::string& s) { return asLetters(qs(s)); }
 
 // A caption for a label: a carriage return starts a new line.
-QString labelCaption(const std::string& s)
-{
-    return qs(s).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
-}
+QString labelCaption(const std::string& s) { return qs(forms::captionLines(s)); }
 
 } // namespace
 
@@ -104,13 +103,15 @@ void View::build()
         if (c->kind() == forms::Kind::Frame)
             frames[c] = w;
     }
-    // Stacking: raise() puts a widget on top of its siblings. Labels first, so
-    // that every windowed control lies above them, each earlier row over the
-    // later ones; then the windowed controls, the first row raised last.
-    for (int pass = 0; pass < 2; ++pass)
-        for (auto it = controls.rbegin(); it != controls.rend(); ++it)
-            if (QWidget* w = widgetFor(**it); w && ((*it)->kind() == forms::Kind::Label) == (pass == 0))
-                w->raise();
+    // Stacking, as the window orders it: raise() puts a widget on top of its
+    // siblings, so each is raised after every one at a lower level.
+    std::vector<forms::Control*> stacked(controls.begin(), controls.end());
+    std::sort(stacked.begin(), stacked.end(), [this](const forms::Control* a, const forms::Control* b) {
+        return core_.stackLevel(*a) < core_.stackLevel(*b);
+    });
+    for (forms::Control* c : stacked)
+        if (QWidget* w = widgetFor(*c))
+            w->raise();
 
     for (forms::Control* c : controls)
         if (const forms::Control* label = core_.labelOf(*c))
@@ -119,7 +120,7 @@ void View::build()
 
     for (const forms::MenuRow& m : core_.form().menu) {
         forms::Control* c = core_.find(m.name);
-        QAction* a = menuBar()->addAction(qs(m.caption).replace('&', QStringLiteral("&&")));
+        QAction* a = menuBar()->addAction(asLetters(qs(m.caption)));
         a->setObjectName(qs(m.name));
         for (Binding& b : bindings_)
             if (b.control == c)
@@ -157,7 +158,7 @@ QWidget* View::makeWidget(forms::Control& c, QWidget* parent)
         break;
     }
     case forms::Kind::OptionButton: {
-        auto* o = new OptionWidget(parent);
+        auto* o = new OptionWidget(*forms::as<forms::OptionButton>(&c), parent);
         o->setAutoExclusive(true); // one of a group: what assistive tools call a radio button
         o->setAutoFillBackground(true);
         o->setBackgroundRole(QPalette::Window); // a button's own role is the face colour
@@ -227,8 +228,7 @@ QWidget* View::makeWidget(forms::Control& c, QWidget* parent)
         // press does (a second press of a double click, a right or a middle
         // press, leave it where it is). Tab never reaches the widgets either;
         // TabFocus only keeps them focusable for assistive tools.
-        w->setFocusPolicy(c.kind() == forms::Kind::Label || c.kind() == forms::Kind::Frame ? Qt::NoFocus
-                                                                                            : Qt::TabFocus);
+        w->setFocusPolicy(forms::holdsFocus(c.kind()) ? Qt::TabFocus : Qt::NoFocus);
         w->setObjectName(qs(c.name()));
         byWidget_[w] = &c;
         // The widgets of the window's own drawing take the window's role;
@@ -278,7 +278,7 @@ void View::showControl(Binding& b)
         break;
     case forms::Kind::OptionButton: {
         auto* o = dynamic_cast<OptionWidget*>(w);
-        o->setCaption(qs(c.Caption()));
+        o->showCaption();
         if (const bool value = forms::as<forms::OptionButton>(&c)->Value(); o->isChecked() != value) {
             // An exclusive button cannot be cleared; the window clears them all.
             o->setAutoExclusive(false);

@@ -81,18 +81,20 @@ bool Control::takesInput() const
     return true;
 }
 
-bool Control::canFocus() const
+bool holdsFocus(Kind k)
 {
-    switch (kind()) {
+    switch (k) {
     case Kind::CommandButton:
     case Kind::TextBox:
     case Kind::OptionButton:
     case Kind::Picture:
-        return takesInput();
+        return true;
     default:
         return false;
     }
 }
+
+bool Control::canFocus() const { return holdsFocus(kind()) && takesInput(); }
 
 bool Control::hasFocus() const { return window_.focus() == this; }
 
@@ -133,6 +135,19 @@ void OptionButton::setValue(bool v)
 }
 
 // ---- TextBox -------------------------------------------------------------
+
+std::string OptionButton::captionLines(double room, double height, double lineHeight,
+                                       const std::function<double(const std::string&)>& width) const
+{
+    const std::string& caption = Caption();
+    const auto fits = [&](const std::string& line) { return width(line) <= room; };
+    if (fits(caption) || height < 2 * lineHeight)
+        return caption;
+    for (std::size_t i = caption.rfind(' '); i != std::string::npos && i > 0; i = caption.rfind(' ', i - 1))
+        if (fits(caption.substr(0, i)) && fits(caption.substr(i + 1)))
+            return caption.substr(0, i) + '\n' + caption.substr(i + 1);
+    return caption;
+}
 
 TextBox::TextBox(Window& window, const char* name) : Control(window, name, kindOf)
 {
@@ -266,6 +281,21 @@ void Window::setLeft(int v) { left_ = v; ++geometryRevision_; }
 void Window::setTop(int v) { top_ = v; ++geometryRevision_; }
 void Window::setWidth(int v) { width_ = v; ++geometryRevision_; }
 void Window::setHeight(int v) { height_ = v; ++geometryRevision_; }
+
+void Window::start(const std::function<void()>& draw)
+{
+    load();
+    draw();
+    show();
+    draw();
+}
+
+int Window::stackLevel(const Control& c) const
+{
+    const int n = static_cast<int>(controls_.size());
+    const auto at = std::find(controls_.begin(), controls_.end(), &c);
+    return (isWindowed(c.kind()) ? n : 0) + static_cast<int>(controls_.end() - at);
+}
 
 void Window::load()
 {

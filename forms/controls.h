@@ -62,6 +62,10 @@ namespace forms {
 enum class Kind { Frame, CommandButton, TextBox, Label, OptionButton, Picture, Timer, MenuEntry };
 const char* kindName(Kind k);
 bool isWindowed(Kind k); // frames, buttons, boxes, options, pictures
+// The kinds that can hold the focus, and so take a press on the window's
+// face: command buttons, boxes, option buttons, pictures. Labels and frames
+// take neither, whatever their state (Control::canFocus says when).
+bool holdsFocus(Kind k);
 
 constexpr int twipsPerPixel = 15;
 constexpr std::int32_t noColour = -1; // the platform's default
@@ -220,7 +224,7 @@ class Label : public Control {
 public:
     static constexpr Kind kindOf = Kind::Label;
     Label(Window& w, const char* name) : Control(w, name, kindOf) {}
-    // A carriage return (13) starts a new line.
+    // A carriage return (13) starts a new line (forms::captionLines).
     void setCaption(const std::string& c) { setCaptionImpl(c); }
     void setVisible(bool v) { setVisibleImpl(v); }
 };
@@ -240,6 +244,13 @@ public:
     void setVisible(bool v) { setVisibleImpl(v); }
     // Raises nothing. The logic only ever clears an option.
     void setValue(bool v);
+    // Its caption as drawn in a space `room` wide and `height` tall, with
+    // lines `lineHeight` apart, `width` measuring a text in the same unit:
+    // too wide for one line and tall enough for two, it breaks (a newline)
+    // at the last blank where both parts fit; otherwise it stands on one
+    // line, cut where the room ends.
+    std::string captionLines(double room, double height, double lineHeight,
+                             const std::function<double(const std::string&)>& width) const;
 
 private:
     friend class Window;
@@ -332,6 +343,10 @@ public:
     void setTop(int v);
     void setWidth(int v);
     void setHeight(int v);
+    // The window's start, in its order: Load raised, the window drawn (and
+    // shown, on a view's first drawing), the first focus given, the window
+    // drawn again. A view calls it once, with its drawing of what changed.
+    void start(const std::function<void()>& draw);
     // Raises Load, once, before the window is first shown.
     void load();
     std::function<void()> Load;
@@ -344,6 +359,10 @@ public:
 
     // Every control, in stacking order (the first on top within its container).
     const std::vector<Control*>& controls() const { return controls_; }
+    // Where a control is drawn in the stack: one drawn at a higher level lies
+    // over one at a lower. Within a container the first row lies on top, and
+    // every label beneath every windowed control.
+    int stackLevel(const Control& c) const;
     Control* find(const std::string& name) const;
     // The controls of the form's tab order that are declared, in that order.
     std::vector<Control*> tabOrder() const;

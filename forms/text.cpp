@@ -94,4 +94,16 @@ std::string pastedText(const std::string& utf8)
     return text;
 }
 
+std::string captionLines(const std::string& caption)
+{
+    std::string lines;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] != '\r')
+            lines += caption[i];
+        else if (i + 1 == caption.size() || caption[i + 1] != '\n')
+            lines += '\n';
+    }
+    return lines;
+}
+
 } // namespace forms

@@ -24,6 +24,9 @@ std::u32string utf16Decode(const std::u16string& s);
 // byte-order mark that opens it, as a desktop's clipboard gives it. Nothing
 // left: the paste changes nothing.
 std::string pastedText(const std::string& utf8);
+// A caption as drawn: each carriage return (CR, or CR LF) starts a new line,
+// written as LF.
+std::string captionLines(const std::string& caption);
 // What a box inserts when typed: 32..126, 160 and up but the surrogates.
 bool printableCode(char32_t code);
 

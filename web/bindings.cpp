@@ -99,7 +99,8 @@ public:
         o.set("name", c.name());
         o.set("kind", std::string(forms::kindName(c.kind())));
         o.set("container", indexOf(c.container()));
-        o.set("windowed", forms::isWindowed(c.kind()));
+        o.set("stackLevel", core_->stackLevel(c)); // higher over lower
+        o.set("focusable", forms::holdsFocus(c.kind())); // takes the focus, and a press on it
         o.set("left", r.left);
         o.set("top", r.top);
         o.set("width", r.width);
@@ -131,7 +132,6 @@ public:
         const forms::Font& standard = core_->form().defaultFont;
         o.set("defaultFamily", standard.family ? val(std::string(standard.family)) : val::null());
         o.set("defaultPoints", standard.points);
-        o.set("tabOrder", strings(core_->form().tabOrder));
         val menu = val::array();
         for (const forms::MenuRow& m : core_->form().menu) {
             val e = val::object();
@@ -162,9 +162,10 @@ public:
         val o = val::object();
         o.set("visible", c.Visible());
         o.set("enabled", c.Enabled());
-        o.set("takesInput", c.takesInput());
         o.set("canFocus", c.canFocus());
         o.set("caption", c.Caption());
+        if (c.kind() == forms::Kind::Label)
+            o.set("lines", forms::captionLines(c.Caption())); // as drawn
         o.set("accessibleName", core_->accessibleName(c));
         switch (c.kind()) {
         case forms::Kind::OptionButton:
@@ -205,9 +206,22 @@ public:
     std::string language() const { return core_->languageCode(); }
     bool unloaded() const { return core_->unloaded(); }
 
+    // An option's caption as drawn (forms::OptionButton::captionLines), in a
+    // space room wide and height tall, lines lineHeight apart; width(text)
+    // measures a text in the option's font, in the same unit.
+    std::string optionCaption(int i, double room, double height, double lineHeight, val width) const
+    {
+        const auto* option = forms::as<forms::OptionButton>(&at(i));
+        if (!option)
+            return std::string();
+        return option->captionLines(room, height, lineHeight,
+                                    [&width](const std::string& text) { return width(text).as<double>(); });
+    }
+
+    // The window's start (forms::Window::start): draw() shows what changed.
+    void start(val draw) { core_->start([&draw] { draw(); }); }
+
     // The user's side, one call for each kind of input.
-    void load() { core_->load(); }
-    void show() { core_->show(); }
     void click(int i) { core_->click(at(i)); }
     void type(int codePoint) { core_->type(static_cast<char32_t>(codePoint)); }
     // Text from the page comes as UTF-16, lone surrogates and all.
@@ -351,8 +365,8 @@ EMSCRIPTEN_BINDINGS(sottrazione_web)
         .function("clock", &WebWindow::clock)
         .function("language", &WebWindow::language)
         .function("unloaded", &WebWindow::unloaded)
-        .function("load", &WebWindow::load)
-        .function("show", &WebWindow::show)
+        .function("optionCaption", &WebWindow::optionCaption)
+        .function("start", &WebWindow::start)
         .function("click", &WebWindow::click)
         .function("type", &WebWindow::type)
         .function("typeText", &WebWindow::typeText)

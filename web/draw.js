@@ -1,15 +1,14 @@
 // The page's drawing: one element per control, placed from the window's
-// layout rows (twips / 15 CSS pixels), and each control's state shown on its
-// element. The browser runs it on the page (input.js calls it); at build time
+// layout rows (in twips, the window's twips to a CSS pixel), and each
+// control's state shown on its element. The browser runs it on the page (input.js calls it); at build time
 // tools/prerender.js runs it under Node on a stand-in of the DOM, so that
 // index.html holds the window's first screen before the module has loaded.
 // No rule of the window is here: what a control shows is the window's state.
 "use strict";
 function drawWindow(doc, core, client, menubar) {
-  const TWIPS = 15; // twips to a CSS pixel
-  const px = (twips) => Math.trunc(twips / TWIPS) + "px";
+  const form = core.form();
+  const px = (twips) => Math.trunc(twips / form.twipsPerPixel) + "px";
   const css = (rgb) => "#" + rgb.toString(16).padStart(6, "0");
-  const labelText = (s) => s.replace(/\r\n?/g, "\n");
   // The layout's family names are the page's own faces (fonts/fonts.css).
   const family = (name) => `"${name}", sans-serif`;
   const size = (points) => Math.round((points * 4) / 3) + "px"; // 96 pixels to the inch
@@ -94,15 +93,11 @@ function drawWindow(doc, core, client, menubar) {
     s.fontStyle = r.italic ? "italic" : "normal";
     if (r.underline) s.textDecoration = "underline";
     if (r.kind === "TextBox") s.textAlign = r.rightAligned ? "right" : "left";
-    if (r.kind !== "Label" && r.kind !== "Frame") el.setAttribute("tabindex", "-1"); // Tab is the window's
-    // Stacking: within a container the first row on top, and every label
-    // beneath every windowed control.
-    const n = core.count();
-    s.zIndex = String((r.windowed ? n : 0) + (n - r.index));
+    if (r.focusable) el.setAttribute("tabindex", "-1"); // Tab is the window's
+    s.zIndex = String(r.stackLevel); // the window's stacking
     return el;
   }
 
-  const form = core.form();
   doc.title = form.caption;
   if (form.defaultFamily !== null) doc.body.style.fontFamily = family(form.defaultFamily);
   doc.body.style.fontSize = size(form.defaultPoints);
@@ -141,21 +136,27 @@ function drawWindow(doc, core, client, menubar) {
   }
   const menu = form.menu.map((m) => ({ index: m.index, element: doc.getElementById("m-" + m.name) }));
 
-  // An option's caption that is too wide breaks at its blanks when the option
-  // is tall enough for two lines, as on the desktop; otherwise it is cut. It
-  // is measured once it is on the screen (its frame may still be hidden).
-  function showOptionCaption(el, caption) {
+  // An option's caption is drawn as the window breaks it, measured in the
+  // option's font once it is on the screen (its frame may still be hidden).
+  let measure = null; // a canvas's 2D context, to measure texts with
+  function showOptionCaption(i, caption) {
+    const el = elements[i];
     setText(el.firstChild, caption);
     el.classList.remove("wrap");
-    unmeasured.add(el);
+    unmeasured.add(i);
   }
   function measureOptions() {
-    for (const el of unmeasured) {
+    for (const i of unmeasured) {
+      const el = elements[i], span = el.firstChild;
       if (el.offsetParent === null) continue; // not shown yet
-      unmeasured.delete(el);
-      const span = el.firstChild;
-      const line = parseFloat(getComputedStyle(el).fontSize) * 1.2;
-      if (span.scrollWidth > span.clientWidth && el.clientHeight >= 2 * line) el.classList.add("wrap");
+      unmeasured.delete(i);
+      const style = getComputedStyle(span);
+      measure = measure || doc.createElement("canvas").getContext("2d");
+      measure.font = `${style.fontStyle} ${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+      const line = parseFloat(style.fontSize) * 1.2; // the line height of .option.wrap
+      const shown = core.optionCaption(i, span.clientWidth, el.clientHeight, line, (text) => measure.measureText(text).width);
+      setText(span, shown);
+      el.classList.toggle("wrap", shown.includes("\n"));
     }
   }
 
@@ -175,12 +176,12 @@ function drawWindow(doc, core, client, menubar) {
         el.disabled = !st.enabled;
         break;
       case "OptionButton":
-        showOptionCaption(el, st.caption);
+        showOptionCaption(i, st.caption);
         el.setAttribute("aria-checked", String(st.value));
         el.setAttribute("aria-disabled", String(!st.enabled));
         break;
       case "Label":
-        setText(el, labelText(st.caption));
+        setText(el, st.lines);
         el.classList.toggle("disabled", !st.enabled);
         break;
       case "TextBox":

@@ -127,7 +127,7 @@
     });
     if (kind === "TextBox") {
       wireBox(i, el);
-    } else if (kind !== "Label" && kind !== "Frame") {
+    } else if (rows[i].focusable) {
       // A click with the platform's count (0 from an assistive tool: one press).
       el.addEventListener("click", (e) => input(() => core.press(i, e.detail || 1, BUTTON.Left, -1)));
     }
@@ -312,10 +312,7 @@
     }
     menubar.hidden = false;
     client.hidden = false;
-    core.load();
-    sync();
-    core.show();
-    sync();
+    core.start(sync);
     performance.mark("sottrazione-built"); // the window is on the page (bench/web)
     // For tests: the clock held still and ticked on request, and the window's state.
     window.sottrazione = {

@@ -1,31 +1,25 @@
 #include "app/widgets/option.h"
 
+#include "app/look.h"
+
 #include <QMouseEvent>
 #include <QStyle>
 
 void OptionWidget::resizeEvent(QResizeEvent* e)
 {
     QRadioButton::resizeEvent(e);
-    setCaption(caption_);
+    showCaption();
 }
 
-void OptionWidget::setCaption(const QString& caption)
+void OptionWidget::showCaption()
 {
-    caption_ = caption;
     const QFontMetrics fm(font());
     const int room = width() - style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, this)
                      - style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, this);
-    auto fits = [&](const QString& line) { return fm.horizontalAdvance(line) <= room; };
-    QString shown = caption;
-    if (!fits(caption) && 2 * fm.lineSpacing() <= height()) {
-        // The last blank whose first part fits, if the rest fits too.
-        for (qsizetype i = caption.lastIndexOf(' '); i > 0; i = caption.lastIndexOf(' ', i - 1)) {
-            if (fits(caption.left(i)) && fits(caption.mid(i + 1))) {
-                shown = caption.left(i) + '\n' + caption.mid(i + 1);
-                break;
-            }
-        }
-    }
-    setText(QString(shown).replace('&', QStringLiteral("&&"))); // an ampersand is a letter
-    setAccessibleName(shown == caption ? QString() : caption); // a wrapped caption is read as one line
+    const std::string shown = option_.captionLines(room, height(), fm.lineSpacing(), [&](const std::string& line) {
+        return fm.horizontalAdvance(qs(line));
+    });
+    setText(asLetters(qs(shown)));
+    // A caption broken onto two lines is read as one.
+    setAccessibleName(shown == option_.Caption() ? QString() : qs(option_.Caption()));
 }

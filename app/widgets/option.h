@@ -1,15 +1,18 @@
 #pragma once
 // An option button: the whole control takes the click, as it covers its
 // area, and only the window sets its checked state (the second press of a
-// double click reaches the window with its count). A caption too wide for
-// the control breaks at a blank onto a second line when the control is tall
-// enough for two; its accessible name stays the caption as it is.
+// double click reaches the window with its count). Its caption is drawn as
+// the window breaks it (forms::OptionButton::captionLines), measured in the
+// widget's font; its accessible name stays the caption as it is.
+#include "forms/controls.h"
+
 #include <QRadioButton>
 
 class OptionWidget : public QRadioButton {
 public:
-    using QRadioButton::QRadioButton;
-    void setCaption(const QString& caption);
+    OptionWidget(const forms::OptionButton& option, QWidget* parent) : QRadioButton(parent), option_(option) {}
+    // Draws the option's caption again (it changed, or the widget did).
+    void showCaption();
 
 protected:
     void nextCheckState() override {}
@@ -17,5 +20,5 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    QString caption_;
+    const forms::OptionButton& option_;
 };

@@ -1317,3 +1317,83 @@ TEST(UserEdits, APasteDropsLineBreaksAndAnOpeningByteOrderMark)
 }
 
 } // namespace
+
+// The drawing rules every view draws by: the stacking, the kinds that take
+// the focus, a caption's line breaks, an option's caption broken to fit, the
+// start's order.
+TEST(Drawing, StackingPutsTheFirstRowOnTopAndLabelsBeneathWindowedControls)
+{
+    Bench b;
+    const struct {
+        const forms::Control& over;
+        const forms::Control& under;
+    } rows[] = {
+        {b.modes, b.optionA}, // the first row on top
+        {b.optionA, b.optionB},
+        {b.box1, b.ranges},
+        {b.range1, b.clock}, // a label beneath every windowed control, whatever its row
+        {b.modes, b.clock},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.over.name() + " over " + row.under.name());
+        EXPECT_GT(b.stackLevel(row.over), b.stackLevel(row.under));
+    }
+}
+
+TEST(Drawing, OnlyButtonsBoxesOptionsAndPicturesHoldTheFocus)
+{
+    using forms::Kind;
+    for (Kind k : {Kind::CommandButton, Kind::TextBox, Kind::OptionButton, Kind::Picture})
+        EXPECT_TRUE(forms::holdsFocus(k)) << forms::kindName(k);
+    for (Kind k : {Kind::Frame, Kind::Label, Kind::Timer, Kind::MenuEntry})
+        EXPECT_FALSE(forms::holdsFocus(k)) << forms::kindName(k);
+    Bench b;
+    for (const forms::Control* c : b.controls())
+        EXPECT_EQ(c->canFocus(), forms::holdsFocus(c->kind())) << c->name(); // all enabled and shown
+}
+
+TEST(Drawing, ACarriageReturnStartsANewLine)
+{
+    const struct {
+        const char* caption;
+        const char* lines;
+    } rows[] = {
+        {"one\rtwo", "one\ntwo"}, {"one\r\ntwo", "one\ntwo"}, {"one\ntwo", "one\ntwo"},
+        {"\r\r\n\r", "\n\n\n"},   {"end\r", "end\n"},         {"", ""},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(forms::captionLines(row.caption), row.lines) << testing::PrintToString(row.caption);
+}
+
+TEST(Drawing, AnOptionsCaptionBreaksAtTheLastBlankWhereBothLinesFit)
+{
+    const auto letters = [](const std::string& s) { return static_cast<double>(s.size()); }; // one a letter
+    const struct {
+        const char* caption;
+        double room, height; // lines 10 apart
+        const char* shown;
+    } rows[] = {
+        {"Within 1000", 11, 20, "Within 1000"},   // fits
+        {"Within 1000", 10, 20, "Within\n1000"},  // too wide, tall enough
+        {"Within 1000", 10, 19, "Within 1000"},   // too short for two lines: cut
+        {"Dentro de 1000", 10, 20, "Dentro de\n1000"},
+        {"Dentro de 1000", 6, 20, "Dentro de 1000"}, // no blank leaves both parts fitting
+        {"Entro 1000000", 5, 20, "Entro 1000000"},
+        {"Longword", 4, 40, "Longword"},          // no blank at all
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.caption + std::string(" in ") + std::to_string(row.room));
+        Bench b;
+        b.range1.setCaption(row.caption);
+        EXPECT_EQ(b.range1.captionLines(row.room, row.height, 10, letters), row.shown);
+    }
+}
+
+TEST(Drawing, TheStartRaisesLoadDrawsGivesTheFirstFocusAndDrawsAgain)
+{
+    Bench b;
+    Log order;
+    b.Load = [&] { order.push_back("Load"); };
+    b.start([&] { order.push_back(std::string("draw, focus on ") + (b.focus() ? b.focus()->name() : "nothing")); });
+    EXPECT_EQ(order, (Log{"Load", "draw, focus on nothing", "draw, focus on box1"}));
+}

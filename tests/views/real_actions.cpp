@@ -16,18 +16,18 @@ bool inside(const Place& p, int x, int y) { return x >= p.x && y >= p.y && x < p
 
 forms::Control* topWithin(const sottrazione& w, const forms::Control* container, int x, int y)
 {
-    for (const bool windowed : {true, false})
-        for (forms::Control* c : w.controls()) {
-            if (c->container() != container || c->kind() == forms::Kind::Timer
-                || c->kind() == forms::Kind::MenuEntry || forms::isWindowed(c->kind()) != windowed
-                || !c->Visible() || !inside(placeOf(*c), x, y))
-                continue;
-            if (c->kind() == forms::Kind::Frame)
-                if (forms::Control* inner = topWithin(w, c, x, y))
-                    return inner;
-            return c;
-        }
-    return nullptr;
+    forms::Control* top = nullptr; // the highest in the window's stacking
+    for (forms::Control* c : w.controls()) {
+        if (c->container() != container || c->kind() == forms::Kind::Timer || c->kind() == forms::Kind::MenuEntry
+            || !c->Visible() || !inside(placeOf(*c), x, y))
+            continue;
+        if (!top || w.stackLevel(*c) > w.stackLevel(*top))
+            top = c;
+    }
+    if (top && top->kind() == forms::Kind::Frame)
+        if (forms::Control* inner = topWithin(w, top, x, y))
+            return inner;
+    return top;
 }
 
 // Text as a clipboard or an input method can hold it: well-formed, no NUL.

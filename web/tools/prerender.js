@@ -83,8 +83,7 @@ const menubar = new Element("div");
 require(path.resolve(moduleJs))().then((Module) => {
   // The screen's size does not show in the first screen: the window's controls keep their places.
   const core = new Module.WebWindow(1024, 768);
-  core.load();
-  core.show();
+  core.start(() => {});
   const drawing = drawWindow(doc, core, client, menubar);
   drawing.rows.forEach((r, i) => { if (r.kind !== "Timer") drawing.show(i, core.state(i)); });
 
