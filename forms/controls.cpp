@@ -365,6 +365,8 @@ void Window::unload()
     unloaded_ = true;
     focus_ = nullptr;
     dragged_ = nullptr;
+    menuFocus_ = nullptr;
+    beforeMenu_ = nullptr;
     if (Unloaded)
         Unloaded();
 }
@@ -406,6 +408,10 @@ void Window::giveFocus(Control& c)
 {
     if (!c.canFocus() || focus_ == &c)
         return;
+    if (menuFocus_) {
+        beforeMenu_ = &c; // the bar keeps the focus; this control has it after
+        return;
+    }
     Control* old = focus_;
     focus_ = &c;
     c.touched();
@@ -437,7 +443,7 @@ Control* Window::nextFocusable(Control* from, bool backwards) const
 
 void Window::focusMayHaveGone()
 {
-    if (!focus_ || focus_->canFocus())
+    if (!focus_ || focus_->canFocus() || menuFocus_)
         return;
     Control* old = focus_;
     focus_ = nextFocusable(old, false);
@@ -460,10 +466,95 @@ void Window::show()
             giveFocus(*c);
 }
 
+std::vector<MenuEntry*> Window::menuEntries() const
+{
+    std::vector<MenuEntry*> entries;
+    for (const MenuRow& m : form_.menu)
+        if (auto* e = as<MenuEntry>(find(m.name)); e && e->takesInput())
+            entries.push_back(e);
+    return entries;
+}
+
+void Window::enterMenuBar()
+{
+    const std::vector<MenuEntry*> entries = menuEntries();
+    if (entries.empty())
+        return;
+    beforeMenu_ = focus_;
+    if (focus_)
+        focus_->touched();
+    focus_ = menuFocus_ = entries.front();
+    menuFocus_->touched();
+}
+
+void Window::leaveMenuBar()
+{
+    if (!menuFocus_)
+        return;
+    menuFocus_->touched();
+    Control* back = beforeMenu_ && beforeMenu_->canFocus() ? beforeMenu_ : nextFocusable(nullptr, false);
+    menuFocus_ = nullptr;
+    beforeMenu_ = nullptr;
+    focus_ = back;
+    if (back)
+        back->touched();
+}
+
+Request Window::menuBarKey(Key k, Modifiers m)
+{
+    const bool plain = !m.ctrl && !m.alt && !m.altGr;
+    const std::vector<MenuEntry*> entries = menuEntries();
+    const int n = static_cast<int>(entries.size());
+    int at = static_cast<int>(std::find(entries.begin(), entries.end(), menuFocus_) - entries.begin());
+    switch (k) {
+    case Key::Left: at = (at + n - 1) % n; break;
+    case Key::Right: at = (at + 1) % n; break;
+    case Key::Home: at = 0; break;
+    case Key::End: at = n - 1; break;
+    case Key::Enter:
+        if (!m.alt)
+            click(*menuFocus_);
+        return Request::None;
+    case Key::Escape:
+        if (!m.alt)
+            leaveMenuBar();
+        return Request::None;
+    case Key::F10:
+        if (plain && !m.shift)
+            leaveMenuBar();
+        return Request::None;
+    default: return Request::None; // nothing else reaches past the bar
+    }
+    if (plain && entries[at] != menuFocus_) {
+        menuFocus_->touched();
+        focus_ = menuFocus_ = entries[at];
+        menuFocus_->touched();
+    }
+    return Request::None;
+}
+
+void Window::keyUp(Key k)
+{
+    if (k != Key::Alt)
+        return;
+    const bool alone = altAlone_;
+    altDown_ = altAlone_ = false;
+    if (!alone || unloaded_)
+        return;
+    if (menuFocus_)
+        leaveMenuBar();
+    else
+        enterMenuBar();
+}
+
+void Window::keyboardLost() { altDown_ = altAlone_ = false; }
+
 void Window::click(Control& c)
 {
+    altAlone_ = false;
     if (!c.takesInput())
         return;
+    leaveMenuBar(); // a click of an entry, or of anything, leaves the bar first
     switch (c.kind()) {
     case Kind::Label:
     case Kind::Frame:
@@ -488,9 +579,17 @@ void Window::click(Control& c)
 
 void Window::type(char32_t codePoint)
 {
+    altAlone_ = false;
     if (unloaded_ || !focus_ || !focus_->takesInput())
         return;
     const char32_t typed = isCharacter(codePoint) ? codePoint : replacement;
+    if (menuFocus_) {
+        if (typed == 32 || typed == 13)
+            click(*menuFocus_);
+        else if (typed == 27)
+            leaveMenuBar();
+        return; // no character reaches past the bar
+    }
     if (focus_->kind() == Kind::CommandButton || focus_->kind() == Kind::OptionButton) {
         if (typed == 32 || typed == 13)
             click(*focus_);
@@ -531,7 +630,8 @@ void Window::typeText(const std::u16string& utf16)
 
 void Window::tab(bool backwards)
 {
-    if (unloaded_)
+    altAlone_ = false;
+    if (unloaded_ || menuFocus_)
         return;
     if (Control* next = nextFocusable(focus_, backwards))
         giveFocus(*next);
@@ -546,6 +646,7 @@ std::string pastedText(const std::string& utf8)
 
 void Window::paste(const std::string& utf8)
 {
+    altAlone_ = false;
     const std::string text = pastedText(utf8);
     if (TextBox* box = focusedBox(); box && !text.empty())
         box->insertText(text);
@@ -606,8 +707,18 @@ void Window::selectAll()
 
 void Window::focusFromOutside(Control& c)
 {
-    if (!unloaded_)
-        giveFocus(c);
+    altAlone_ = false;
+    if (unloaded_)
+        return;
+    if (auto* entry = as<MenuEntry>(&c); entry && menuFocus_ && entry->takesInput()) {
+        menuFocus_->touched();
+        focus_ = menuFocus_ = entry;
+        entry->touched();
+        return;
+    }
+    if (c.canFocus())
+        leaveMenuBar();
+    giveFocus(c);
 }
 
 void Window::tick()
@@ -624,6 +735,8 @@ void Window::close() { unload(); }
 Request Window::press(Control& c, int clickCount, MouseButton button, int caretUtf16)
 {
     dragged_ = nullptr; // a press ends any drag, whatever it lands on
+    altAlone_ = false;
+    leaveMenuBar();     // and leaves the menu bar, wherever it lands
     if (unloaded_ || !c.takesInput())
         return Request::None;
     auto* box = as<TextBox>(&c);
@@ -689,8 +802,23 @@ Request Window::key(Key k, Modifiers m, char32_t letter, char32_t character)
 {
     if (unloaded_)
         return Request::None;
+    if (k == Key::Alt) {
+        // Alt alone so far, unless another modifier is held with it; a press
+        // repeated while it is held changes nothing.
+        if (!altDown_)
+            altAlone_ = !m.shift && !m.ctrl && !m.altGr;
+        altDown_ = true;
+        return Request::None;
+    }
+    altAlone_ = false;
     if (k == Key::F2)
         return Request::Clock;
+    if (menuFocus_)
+        return menuBarKey(k, m);
+    if (k == Key::F10 && !m.shift && !m.ctrl && !m.alt && !m.altGr) {
+        enterMenuBar();
+        return Request::None;
+    }
     if (m.altGr) {
         // No shortcut: the key's character is typed, as a key alone types it.
         if (k == Key::Letter) {
@@ -742,6 +870,7 @@ Request Window::key(Key k, Modifiers m, char32_t letter, char32_t character)
     case Key::F10:
         return plain && m.shift && box ? Request::EditMenu : Request::None;
     case Key::F2:
+    case Key::Alt:
     case Key::Letter:
         break;
     }

@@ -37,6 +37,17 @@
 //   that has the focus selects, from where the press put the caret to where
 //   the pointer is, as far as it goes; nothing else drags. No control takes
 //   a text dropped on it.
+// - The menu bar by keyboard: F10 alone, or Alt pressed and let go with no
+//   other key, character or press between (Shift, Control or AltGr held with
+//   it count as another key), puts the focus on the bar's first entry; the
+//   window remembers the control that had it. While the bar has the focus,
+//   Left and Right move along the entries and wrap, Home and End go to the
+//   ends, Enter and Space click the entry; Escape, F10, or Alt alone again
+//   give the focus back to the control remembered, or, if that one can no
+//   longer take it, to the first of the tab order that can. Nothing else
+//   typed there does anything (Tab included: Tab never enters the bar). A
+//   press anywhere, or a click of an entry, leaves the bar first, the focus
+//   given back as by Escape; a focus given from outside leaves it too.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -294,7 +305,8 @@ enum class CaretKey { Left, Right, Home, End };
 // The user's vocabulary beyond typed text. A view maps its platform's events
 // onto it; what each means is decided here.
 enum class MouseButton { Left, Middle, Right };
-enum class Key { Tab, Left, Right, Home, End, Backspace, Delete, Insert, Enter, Escape, Menu, F10, Letter, F2 };
+// Alt is Alt itself going down (its release: Window::keyUp); AltGr is no Alt.
+enum class Key { Tab, Left, Right, Home, End, Backspace, Delete, Insert, Enter, Escape, Menu, F10, Letter, F2, Alt };
 struct Modifiers {
     bool shift = false;
     bool ctrl = false; // Control, or Command
@@ -399,8 +411,16 @@ public:
     // a key that types none does what it does with Alt.
     // Shift+Delete cuts, Control+Insert copies, Shift+Insert pastes; the Menu
     // key and Shift+F10 ask for the focused box's edit menu; F2, with any
-    // modifier, asks for the clock to be spoken.
+    // modifier, asks for the clock to be spoken. F10 alone, and Alt (see
+    // keyUp), reach the menu bar (the rule above).
     Request key(Key k, Modifiers m, char32_t letter = 0, char32_t character = 0);
+    // A key let go. Only Alt's release means anything: after Alt's own press
+    // with nothing between, it takes the focus into the menu bar, or out.
+    void keyUp(Key k);
+    // The keyboard went to another window (Alt+Tab): a held Alt is no longer alone.
+    void keyboardLost();
+    // The menu bar's entry that has the focus (then also focus()), or nullptr.
+    MenuEntry* menuFocus() const { return menuFocus_; }
     // The pointer, dragged with the left button held after a press, now over
     // UTF-16 position caretUtf16 of the pressed box's text (its ends, past
     // them): see the rule above. release(): the button let go, the drag over.
@@ -435,6 +455,10 @@ public:
 private:
     TextBox* focusedBox() const;
     Control* nextFocusable(Control* from, bool backwards) const;
+    std::vector<MenuEntry*> menuEntries() const;
+    void enterMenuBar();
+    void leaveMenuBar();
+    Request menuBarKey(Key k, Modifiers m);
 
     const Form& form_;
     std::string caption_;
@@ -445,6 +469,10 @@ private:
     std::vector<Control*> tabSlots_; // one a name of the form's tab order; nullptr until declared
     Control* focus_ = nullptr;
     TextBox* dragged_ = nullptr;
+    MenuEntry* menuFocus_ = nullptr; // the entry that has the focus, while the bar has it
+    Control* beforeMenu_ = nullptr;  // the control that had the focus before the bar
+    bool altDown_ = false;           // Alt is held
+    bool altAlone_ = false;          // Alt is held, and nothing else came since
     std::uint64_t revisionCounter_ = 0;
     std::uint64_t geometryRevision_ = 0;
 };
