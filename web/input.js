@@ -69,7 +69,7 @@
       const entry = drawing.menu.find((m) => m.index === f);
       platform.moveFocus(entry ? entry.element : f >= 0 ? elements[f] : null, client, (shows) => {
         for (let i = 0; i < rows.length; i++) {
-          const rev = core.revision(i);
+          const rev = core.redrawRevision(i);
           if (rev !== shown[i] && shows(elements[i])) {
             shown[i] = rev;
             showControl(i);
