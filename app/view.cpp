@@ -168,8 +168,8 @@ QWidget* View::makeWidget(forms::Control& c, QWidget* parent)
     }
     case forms::Kind::TextBox: {
         auto* e = new QLineEdit(parent);
-        e->setAlignment((r.rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-        if (r.numeric)
+        e->setAlignment((r.rightAligned() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        if (r.numeric())
             e->setInputMethodHints(Qt::ImhPreferNumbers);
         e->setAcceptDrops(true); // a drop is the window's to take or refuse
         e->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -201,7 +201,7 @@ QWidget* View::makeWidget(forms::Control& c, QWidget* parent)
         l->setTextFormat(Qt::PlainText);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         l->setAutoFillBackground(true);
-        l->setWordWrap(!r.autoSize);
+        l->setWordWrap(!r.autoSize());
         setColours(l, QPalette::Window, back, QPalette::WindowText, fore);
         QPalette pal = l->palette();
         pal.setColor(QPalette::Disabled, QPalette::WindowText, greyedText());
@@ -303,7 +303,7 @@ void View::showControl(Binding& b)
     case forms::Kind::Label: {
         auto* l = dynamic_cast<CaptionLabel*>(w);
         l->setText(labelCaption(c.Caption()));
-        l->captionChanged(c.row().autoSize);
+        l->captionChanged(c.row().autoSize());
         if (QWidget* named = l->buddy())
             named->setAccessibleName(labelCaption(core_.accessibleName(*controlFor(named))));
         break;
@@ -323,11 +323,11 @@ void View::placeWindow()
     // size is applied again once when they arrive, never after the user has
     // maximised or resized the window.
     const QSize frame = frameGeometry().size() - geometry().size();
-    const bool newGeometry = core_.revision() != windowShown_;
+    const bool newGeometry = core_.geometryRevision() != windowShown_;
     const bool decorated = frameShown_.isNull() && !frame.isNull() && windowState() == Qt::WindowNoState;
     if (!newGeometry && !decorated)
         return;
-    windowShown_ = core_.revision();
+    windowShown_ = core_.geometryRevision();
     frameShown_ = frame;
     move(px(core_.Left()), px(core_.Top()));
     resize(QSize(px(core_.Width()), px(core_.Height())) - frame);
@@ -338,15 +338,15 @@ void View::sync()
     syncing_ = true;
     placeWindow();
     for (Binding& b : bindings_) {
-        if (b.control->kind() == forms::Kind::Timer && b.control->revision() > b.shown) {
+        if (b.control->kind() == forms::Kind::Timer && b.control->redrawRevision() > b.shown) {
             const int interval = forms::as<forms::Timer>(b.control)->Interval();
             if (interval > 0 && !clockHeld_)
                 timer_.start(interval);
             else
                 timer_.stop();
         }
-        if (b.control->revision() > b.shown) {
-            b.shown = b.control->revision();
+        if (b.control->redrawRevision() > b.shown) {
+            b.shown = b.control->redrawRevision();
             showControl(b);
         }
     }
@@ -510,6 +510,12 @@ bool View::eventFilter(QObject* watched, QEvent* event)
         break;
     }
 
+    if (watched == face_ && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        // A press that no control took (the bare window, a label, a frame,
+        // a disabled control: Qt hands each on to the face) only leaves the menu bar.
+        core_.pressElsewhere();
+        act();
+    }
     forms::Control* c = controlFor(watched);
     if (!c || qobject_cast<QMenuBar*>(widget))
         return QMainWindow::eventFilter(watched, event);

@@ -8,88 +8,6 @@
 
 namespace forms {
 
-// ---- Text ----------------------------------------------------------------
-// UTF-8 and UTF-16 are read and written by utfcpp. A box's text is always
-// well-formed UTF-8: whatever comes in is mended first, each malformed
-// sequence becoming one U+FFFD, so one length and one decoding hold for it.
-
-namespace {
-
-constexpr char32_t replacement = 0xFFFD;
-
-bool isCharacter(char32_t cp) { return cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF); }
-bool isHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-
-} // namespace
-
-std::string utf8Valid(const std::string& s)
-{
-    if (utf8::is_valid(s.begin(), s.end()))
-        return s;
-    std::string out;
-    utf8::replace_invalid(s.begin(), s.end(), std::back_inserter(out), replacement);
-    return out;
-}
-
-int utf8Length(const std::string& s)
-{
-    const std::string valid = utf8Valid(s);
-    return static_cast<int>(utf8::distance(valid.begin(), valid.end()));
-}
-
-std::size_t utf8Offset(const std::string& s, int index)
-{
-    // Only well-formed text has positions (a box's always is): past the first
-    // malformed byte every position is the end.
-    const auto end = utf8::find_invalid(s.begin(), s.end());
-    auto it = s.begin();
-    for (int n = 0; n < index && it != end; ++n)
-        utf8::next(it, end);
-    return it == end ? s.size() : static_cast<std::size_t>(it - s.begin());
-}
-
-std::string utf8Encode(char32_t cp)
-{
-    std::string out;
-    utf8::append(isCharacter(cp) ? cp : replacement, std::back_inserter(out));
-    return out;
-}
-
-std::u32string utf8Decode(const std::string& s)
-{
-    const std::string valid = utf8Valid(s);
-    std::u32string out;
-    utf8::utf8to32(valid.begin(), valid.end(), std::back_inserter(out));
-    return out;
-}
-
-std::string utf16ToUtf8(const std::u16string& s)
-{
-    // utfcpp converts paired surrogates only: a lone one becomes U+FFFD first.
-    std::u16string paired = s;
-    for (std::size_t i = 0; i < paired.size(); ++i) {
-        if (isHighSurrogate(paired[i]) && i + 1 < paired.size() && isLowSurrogate(paired[i + 1]))
-            ++i;
-        else if (isHighSurrogate(paired[i]) || isLowSurrogate(paired[i]))
-            paired[i] = static_cast<char16_t>(replacement);
-    }
-    std::string out;
-    utf8::utf16to8(paired.begin(), paired.end(), std::back_inserter(out));
-    return out;
-}
-
-std::u32string utf16Decode(const std::u16string& s) { return utf8Decode(utf16ToUtf8(s)); }
-
-bool printableCode(char32_t code)
-{
-    if (code < 32 || code == 127)
-        return false;
-    if (code >= 0x80 && code < 0xA0)
-        return false;
-    return isCharacter(code);
-}
-
 const char* kindName(Kind k)
 {
     switch (k) {
@@ -147,8 +65,8 @@ Control::Control(Window& window, const char* name, Kind kind)
     if (row_->kind != kind)
         throw std::logic_error(std::string("control ") + name + " is declared as a " + kindName(kind)
                                + ", but its row in the form makes it a " + kindName(row_->kind));
-    visible_ = !row_->hidden;
-    enabled_ = !row_->disabled;
+    visible_ = !row_->hidden();
+    enabled_ = !row_->disabled();
     caption_ = row_->caption ? row_->caption : "";
     window.registerControl(*this);
 }
@@ -178,7 +96,7 @@ bool Control::canFocus() const
 
 bool Control::hasFocus() const { return window_.focus() == this; }
 
-void Control::touched() { revision_ = window_.nextRevision(); }
+void Control::touched() { redrawRevision_ = window_.nextRedrawRevision(); }
 
 void Control::setVisibleImpl(bool v)
 {
@@ -582,7 +500,7 @@ void Window::type(char32_t codePoint)
     altAlone_ = false;
     if (unloaded_ || !focus_ || !focus_->takesInput())
         return;
-    const char32_t typed = isCharacter(codePoint) ? codePoint : replacement;
+    const char32_t typed = isCharacter(codePoint) ? codePoint : replacementCharacter;
     if (menuFocus_) {
         if (typed == 32 || typed == 13)
             click(*menuFocus_);
@@ -600,7 +518,7 @@ void Window::type(char32_t codePoint)
         return;
     // KeyPress takes a 16-bit code; beyond 16 bits it sees the replacement
     // character, which no filter takes for a digit.
-    const auto code = static_cast<std::uint16_t>(typed <= 0xFFFF ? typed : 0xFFFD);
+    const auto code = static_cast<std::uint16_t>(typed <= 0xFFFF ? typed : replacementCharacter);
     std::int16_t key = static_cast<std::int16_t>(code);
     if (box->KeyPress)
         box->KeyPress(key);
@@ -635,13 +553,6 @@ void Window::tab(bool backwards)
         return;
     if (Control* next = nextFocusable(focus_, backwards))
         giveFocus(*next);
-}
-
-std::string pastedText(const std::string& utf8)
-{
-    std::string text = utf8.rfind("\xEF\xBB\xBF", 0) == 0 ? utf8.substr(3) : utf8;
-    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }), text.end());
-    return text;
 }
 
 void Window::paste(const std::string& utf8)
@@ -757,6 +668,13 @@ Request Window::press(Control& c, int clickCount, MouseButton button, int caretU
     return Request::None;
 }
 
+void Window::pressElsewhere()
+{
+    dragged_ = nullptr;
+    altAlone_ = false;
+    leaveMenuBar();
+}
+
 void Window::drag(int caretUtf16)
 {
     if (unloaded_ || !dragged_ || focus_ != dragged_ || !dragged_->takesInput())
@@ -773,29 +691,6 @@ bool Window::drop(Control& c, const std::string&)
     // A box's text comes from its keys, the clipboard and input methods, each
     // judged by its key filter or its Change; a dropped text is none of them.
     return takesDrop(c);
-}
-
-Request clipboardKey(Key k, Modifiers m, char32_t letter)
-{
-    if (m.alt || m.altGr)
-        return Request::None;
-    switch (k) {
-    case Key::Delete: return !m.ctrl && m.shift ? Request::Cut : Request::None;
-    case Key::Insert:
-        if (m.ctrl && !m.shift)
-            return Request::Copy;
-        return !m.ctrl && m.shift ? Request::Paste : Request::None;
-    case Key::Letter:
-        if (!m.ctrl)
-            return Request::None;
-        switch (letter) {
-        case U'c': case U'C': return Request::Copy;
-        case U'x': case U'X': return Request::Cut;
-        case U'v': case U'V': return Request::Paste;
-        default: return Request::None;
-        }
-    default: return Request::None;
-    }
 }
 
 Request Window::key(Key k, Modifiers m, char32_t letter, char32_t character)

@@ -48,6 +48,10 @@
 //   typed there does anything (Tab included: Tab never enters the bar). A
 //   press anywhere, or a click of an entry, leaves the bar first, the focus
 //   given back as by Escape; a focus given from outside leaves it too.
+#include "forms/accessibility.h"
+#include "forms/input.h"
+#include "forms/text.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -78,23 +82,31 @@ struct LayoutRow {
     std::int32_t background, foreground; // 0xRRGGBB or noColour
     Font font;
     const char* caption;   // caption, or a box's text, as built
-    bool hidden, disabled, autoSize;
-    // A box: its text set against its right edge (else its left); and
-    // whether it takes numbers, for a touch keyboard to offer its number pad.
-    bool rightAligned, numeric;
+    // How the control starts, and what its kind leaves open: any of these,
+    // joined with |, or none ({}).
+    enum Flags : unsigned {
+        Hidden = 1u << 0,
+        Disabled = 1u << 1,
+        AutoSize = 1u << 2,     // a label: sized to its caption, on one line
+        RightAligned = 1u << 3, // a box: its text set against its right edge (else its left)
+        Numeric = 1u << 4,      // a box: takes numbers, for a touch keyboard to offer its number pad
+    };
+    Flags flags;
+
+    bool hidden() const { return flags & Hidden; }
+    bool disabled() const { return flags & Disabled; }
+    bool autoSize() const { return flags & AutoSize; }
+    bool rightAligned() const { return flags & RightAligned; }
+    bool numeric() const { return flags & Numeric; }
 };
+constexpr LayoutRow::Flags operator|(LayoutRow::Flags a, LayoutRow::Flags b)
+{
+    return static_cast<LayoutRow::Flags>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
 
 struct MenuRow {
     const char* name;
     const char* caption;
-};
-
-// What a screen reader calls a control, where its caption does not say it:
-// the label beside it that names it, or a name of its own.
-struct NamingRow {
-    const char* control;
-    const char* label; // nullptr: none
-    const char* name;  // nullptr: none
 };
 
 // The font families a form names, and the family drawn in their place where
@@ -150,8 +162,9 @@ public:
     // Raised by a user's click (or Space/Enter on a focused button); never by code.
     std::function<void()> Click;
 
-    // Bumped whenever something drawn changes; a view redraws what moved on.
-    std::uint64_t revision() const { return revision_; }
+    // Bumped whenever something drawn of the control changes; a view draws
+    // again each control whose redraw revision moved on.
+    std::uint64_t redrawRevision() const { return redrawRevision_; }
 
 protected:
     // Takes the form's row of this name, which must be of this kind: a control
@@ -171,7 +184,7 @@ private:
     bool visible_ = true;
     bool enabled_ = true;
     std::string caption_;
-    std::uint64_t revision_ = 0;
+    std::uint64_t redrawRevision_ = 0;
 };
 
 // The control as its own kind, or nullptr: the kind was checked when the
@@ -300,47 +313,6 @@ public:
     MenuEntry(Window& w, const char* name) : Control(w, name, kindOf) {}
 };
 
-enum class CaretKey { Left, Right, Home, End };
-
-// The user's vocabulary beyond typed text. A view maps its platform's events
-// onto it; what each means is decided here.
-enum class MouseButton { Left, Middle, Right };
-// Alt is Alt itself going down (its release: Window::keyUp); AltGr is no Alt.
-enum class Key { Tab, Left, Right, Home, End, Backspace, Delete, Insert, Enter, Escape, Menu, F10, Letter, F2, Alt };
-struct Modifiers {
-    bool shift = false;
-    bool ctrl = false; // Control, or Command
-    bool alt = false;  // Alt or Meta
-    // AltGr, the key that types a keyboard's third character of a key. A
-    // browser on Windows reports it with Control and Alt held as well.
-    bool altGr = false;
-};
-// What the window asks of the view's platform after a press or a key.
-enum class Request {
-    None,
-    Copy,     // put copy() on the clipboard
-    Cut,      // put cut()'s text on the clipboard
-    Paste,    // give the clipboard's text to paste()
-    EditMenu, // offer editMenu() for the focused box, or the box pressed
-    Clock,    // speak the clock (the narration's clock line)
-};
-// What the edit menu of a box offers.
-struct EditMenu {
-    bool cut, copy, paste;
-};
-// What the platform knows of its clipboard as an edit menu opens: empty,
-// holding text, or nothing at all until it is read (a browser reads it only
-// on the user's word, and may ask the user first).
-enum class Clipboard { Empty, Text, Unknown };
-// The keys that ask for the clipboard, whatever has the focus (the window
-// asks only while a box has it): Control+C copies, Control+X cuts,
-// Control+V pastes (with Shift too), Control+Insert copies, Shift+Insert
-// pastes, Shift+Delete cuts; with Alt or AltGr, none. A platform that
-// delivers its copy, cut and paste events only after the key's own goes by
-// this to let these keys through.
-Request clipboardKey(Key k, Modifiers m, char32_t letter = 0);
-enum class Role { None, Group, RadioGroup, PushButton, RadioButton, Entry, Label, Image, MenuItem };
-
 // One window: its own members, the registry of its controls, the focus and
 // the user's side of every event.
 class Window {
@@ -367,7 +339,8 @@ public:
     void unload();
     bool unloaded() const { return unloaded_; }
     std::function<void()> Unloaded;
-    std::uint64_t revision() const { return geometryRevision_; }
+    // Bumped whenever the window's place or size changes.
+    std::uint64_t geometryRevision() const { return geometryRevision_; }
 
     // Every control, in stacking order (the first on top within its container).
     const std::vector<Control*>& controls() const { return controls_; }
@@ -400,6 +373,9 @@ public:
     // right press on a box asks for its edit menu. In a box that the press
     // focuses, the caret goes to caretUtf16 (UTF-16 units; -1: where it was).
     Request press(Control& c, int clickCount, MouseButton button, int caretUtf16 = -1);
+    // A press on no control that takes one (the bare window, a label, a
+    // frame): it leaves the menu bar, and does nothing else.
+    void pressElsewhere();
     // A key that is no character, or any key with Control, Alt or AltGr
     // held: `letter` is the key's own letter whatever the keyboard's layout
     // (or its character, for a key with none), `character` what it types on
@@ -450,7 +426,7 @@ public:
     void registerControl(Control& c);
     void giveFocus(Control& c);
     void focusMayHaveGone();
-    std::uint64_t nextRevision() { return ++revisionCounter_; }
+    std::uint64_t nextRedrawRevision() { return ++redrawRevisionCounter_; }
 
 private:
     TextBox* focusedBox() const;
@@ -473,26 +449,8 @@ private:
     Control* beforeMenu_ = nullptr;  // the control that had the focus before the bar
     bool altDown_ = false;           // Alt is held
     bool altAlone_ = false;          // Alt is held, and nothing else came since
-    std::uint64_t revisionCounter_ = 0;
+    std::uint64_t redrawRevisionCounter_ = 0;
     std::uint64_t geometryRevision_ = 0;
 };
-
-// Helpers on text (utfcpp underneath). Malformed UTF-8 (a stray or missing
-// byte, an overlong form, an encoded surrogate, a value past U+10FFFF) reads
-// as one U+FFFD for each malformed sequence; in UTF-16 a lone surrogate reads
-// as U+FFFD. Lengths and positions count code points.
-std::string utf8Valid(const std::string& s);            // s, each malformed sequence mended to U+FFFD
-int utf8Length(const std::string& s);                   // code points of utf8Valid(s)
-std::size_t utf8Offset(const std::string& s, int index); // byte offset of code point index (well-formed s)
-std::string utf8Encode(char32_t codePoint);
-std::u32string utf8Decode(const std::string& s);
-std::string utf16ToUtf8(const std::u16string& s);
-std::u32string utf16Decode(const std::u16string& s);
-// What a paste puts into a box, which holds one line: the text without its
-// line breaks (CR, LF), as a browser's text field takes it, and without a
-// byte-order mark that opens it, as a desktop's clipboard gives it. Nothing
-// left: the paste changes nothing.
-std::string pastedText(const std::string& utf8);
-bool printableCode(char32_t code);
 
 } // namespace forms

@@ -19,26 +19,27 @@ using Log = std::vector<std::string>;
 // menu entry, every control enabled and visible as built.
 using forms::Kind;
 constexpr forms::Font plain{nullptr, 0, false, false, false};
+constexpr auto box = forms::LayoutRow::RightAligned | forms::LayoutRow::Numeric;
 const std::vector<forms::LayoutRow> benchRows = {
-    {"modes", Kind::Frame, nullptr, 0, 0, 3000, 2000, -1, -1, plain, "", false, false, false, false, false},
-    {"optionA", Kind::OptionButton, "modes", 100, 100, 1000, 300, -1, -1, plain, " ", false, false, false, false, false},
-    {"optionB", Kind::OptionButton, "modes", 100, 500, 1000, 300, -1, -1, plain, " ", false, false, false, false, false},
-    {"reset", Kind::CommandButton, nullptr, 0, 2100, 1000, 400, -1, -1, plain, "", false, false, false, false, false},
-    {"picture", Kind::Picture, nullptr, 3100, 0, 480, 480, -1, -1, plain, "", false, false, false, false, false},
-    {"quit", Kind::CommandButton, nullptr, 1100, 2100, 1000, 400, -1, -1, plain, "Quit", false, false, false, false, false},
-    {"check", Kind::CommandButton, nullptr, 2200, 2100, 1000, 400, -1, -1, plain, " ", false, false, false, false, false},
-    {"box3", Kind::TextBox, nullptr, 3600, 1400, 1500, 600, -1, -1, plain, " ", false, false, false, true, true},
-    {"box2", Kind::TextBox, nullptr, 3600, 700, 1500, 600, -1, -1, plain, " ", false, false, false, true, true},
-    {"box1", Kind::TextBox, nullptr, 3600, 0, 1500, 600, -1, -1, plain, " ", false, false, false, true, true},
-    {"ranges", Kind::Frame, nullptr, 0, 2600, 3000, 2000, -1, -1, plain, "", false, false, false, false, false},
-    {"range3", Kind::OptionButton, "ranges", 100, 1100, 1000, 300, -1, -1, plain, " ", false, false, false, false, false},
-    {"range2", Kind::OptionButton, "ranges", 100, 600, 1000, 300, -1, -1, plain, " ", false, false, false, false, false},
-    {"range1", Kind::OptionButton, "ranges", 100, 100, 1000, 300, -1, -1, plain, " ", false, false, false, false, false},
-    {"clock", Kind::Label, nullptr, 3600, 2100, 1500, 255, -1, -1, plain, " ", false, false, false, false, false},
-    {"timer", Kind::Timer, nullptr, 0, 0, 0, 0, -1, -1, plain, "", false, false, false, false, false},
-    {"menu", Kind::MenuEntry, nullptr, 0, 0, 0, 0, -1, -1, plain, "Menu", false, false, false, false, false},
-    {"menuB", Kind::MenuEntry, nullptr, 0, 0, 0, 0, -1, -1, plain, "B", false, false, false, false, false},
-    {"menuC", Kind::MenuEntry, nullptr, 0, 0, 0, 0, -1, -1, plain, "C", false, false, false, false, false},
+    {"modes", Kind::Frame, nullptr, 0, 0, 3000, 2000, -1, -1, plain, "", {}},
+    {"optionA", Kind::OptionButton, "modes", 100, 100, 1000, 300, -1, -1, plain, " ", {}},
+    {"optionB", Kind::OptionButton, "modes", 100, 500, 1000, 300, -1, -1, plain, " ", {}},
+    {"reset", Kind::CommandButton, nullptr, 0, 2100, 1000, 400, -1, -1, plain, "", {}},
+    {"picture", Kind::Picture, nullptr, 3100, 0, 480, 480, -1, -1, plain, "", {}},
+    {"quit", Kind::CommandButton, nullptr, 1100, 2100, 1000, 400, -1, -1, plain, "Quit", {}},
+    {"check", Kind::CommandButton, nullptr, 2200, 2100, 1000, 400, -1, -1, plain, " ", {}},
+    {"box3", Kind::TextBox, nullptr, 3600, 1400, 1500, 600, -1, -1, plain, " ", box},
+    {"box2", Kind::TextBox, nullptr, 3600, 700, 1500, 600, -1, -1, plain, " ", box},
+    {"box1", Kind::TextBox, nullptr, 3600, 0, 1500, 600, -1, -1, plain, " ", box},
+    {"ranges", Kind::Frame, nullptr, 0, 2600, 3000, 2000, -1, -1, plain, "", {}},
+    {"range3", Kind::OptionButton, "ranges", 100, 1100, 1000, 300, -1, -1, plain, " ", {}},
+    {"range2", Kind::OptionButton, "ranges", 100, 600, 1000, 300, -1, -1, plain, " ", {}},
+    {"range1", Kind::OptionButton, "ranges", 100, 100, 1000, 300, -1, -1, plain, " ", {}},
+    {"clock", Kind::Label, nullptr, 3600, 2100, 1500, 255, -1, -1, plain, " ", {}},
+    {"timer", Kind::Timer, nullptr, 0, 0, 0, 0, -1, -1, plain, "", {}},
+    {"menu", Kind::MenuEntry, nullptr, 0, 0, 0, 0, -1, -1, plain, "Menu", {}},
+    {"menuB", Kind::MenuEntry, nullptr, 0, 0, 0, 0, -1, -1, plain, "B", {}},
+    {"menuC", Kind::MenuEntry, nullptr, 0, 0, 0, 0, -1, -1, plain, "C", {}},
 };
 const std::vector<std::string> benchTabOrder = {"box1", "box2", "box3", "check", "picture", "reset",
                                                 "range1", "range2", "range3", "optionB", "optionA", "quit"};
@@ -858,6 +859,7 @@ TEST(MenuBar, EachKeyAtTheBarAndBeforeIt)
          [&](Bench& b) { b.press(b.check, 1, forms::MouseButton::Left); }, "check", false, {"Click check"}},
         {"a press on a label leaves the bar for the control it had", true,
          [&](Bench& b) { b.press(b.clock, 1, forms::MouseButton::Left); }, "box2", false, {}},
+        {"a press on no control as well", true, [&](Bench& b) { b.pressElsewhere(); }, "box2", false, {}},
         {"a click of another entry leaves the bar, then clicks", true, [&](Bench& b) { b.click(b.menuC); }, "box2",
          false, {"Click menuC"}},
         {"Tab stays in the bar", true, [&](Bench& b) { b.key(Key::Tab, none); b.key(Key::Tab, shift); }, "menu", true, {}},
@@ -1061,7 +1063,7 @@ TEST(Drop, NoControlTakesADroppedText)
     const auto revisions = [&b] {
         std::vector<std::uint64_t> r;
         for (const forms::Control* c : b.controls())
-            r.push_back(c->revision());
+            r.push_back(c->redrawRevision());
         return r;
     };
     const std::vector<std::uint64_t> before = revisions();
@@ -1104,10 +1106,10 @@ TEST(Focus, ABoxThatLosesTheFocusKeepsItsSelectionAndShowsItsCaretOnly)
         b.prepare(b.box2, "1\xF0\x9F\x98\x80" "34", 1, 3);
         EXPECT_EQ(b.box2.shownUtf16().anchor, 1);
         EXPECT_EQ(b.box2.shownUtf16().caret, 4);
-        const std::uint64_t before = b.box2.revision();
+        const std::uint64_t before = b.box2.redrawRevision();
         row.away(b);
         EXPECT_NE(b.focus(), &b.box2);
-        EXPECT_GT(b.box2.revision(), before); // drawn again
+        EXPECT_GT(b.box2.redrawRevision(), before); // drawn again
         EXPECT_EQ(b.box2.anchor(), 1);
         EXPECT_EQ(b.box2.caret(), 3);
         EXPECT_EQ(b.box2.selectedText(), "\xF0\x9F\x98\x80" "3");
@@ -1115,9 +1117,9 @@ TEST(Focus, ABoxThatLosesTheFocusKeepsItsSelectionAndShowsItsCaretOnly)
         EXPECT_EQ(b.box2.shownUtf16().anchor, shown);
         EXPECT_EQ(b.box2.shownUtf16().caret, shown);
         b.box2.setEnabled(true);
-        const std::uint64_t away = b.box2.revision();
+        const std::uint64_t away = b.box2.redrawRevision();
         b.focusFromOutside(b.box2);
-        EXPECT_GT(b.box2.revision(), away);
+        EXPECT_GT(b.box2.redrawRevision(), away);
         EXPECT_EQ(b.box2.shownUtf16().anchor, 1);
         EXPECT_EQ(b.box2.shownUtf16().caret, 4);
     }
