@@ -107,7 +107,7 @@ window.sottrazioneEarly = (function () {
   const KEYS = new Map([["Tab", KEY.Tab], ["ArrowLeft", KEY.Left], ["ArrowRight", KEY.Right], ["Home", KEY.Home],
                         ["End", KEY.End], ["Backspace", KEY.Backspace], ["Delete", KEY.Delete], ["Insert", KEY.Insert],
                         ["Enter", KEY.Enter], ["Escape", KEY.Escape], ["ContextMenu", KEY.Menu], ["F10", KEY.F10],
-                        ["F2", KEY.F2]]);
+                        ["F2", KEY.F2], ["Alt", KEY.Alt]]);
   function chord(e) {
     const c = { shift: e.shiftKey, ctrl: e.ctrlKey || e.metaKey, alt: e.altKey, altGr: e.getModifierState("AltGraph"),
                 key: KEY.Letter, letter: 0, character: 0 };
