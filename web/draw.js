@@ -1,8 +1,9 @@
 // The page's drawing: one element per control, placed from the window's
 // layout rows (in twips, the window's twips to a CSS pixel), and each
-// control's state shown on its element. The browser runs it on the page (input.js calls it); at build time
-// tools/prerender.js runs it under Node on a stand-in of the DOM, so that
-// index.html holds the window's first screen before the module has loaded.
+// control's state shown on its element. The browser runs it on the page
+// (input.js calls it); at build time tools/prerender.js runs it under Node on
+// a stand-in of the DOM, so that index.html holds the window's first screen
+// before the module has loaded.
 // No rule of the window is here: what a control shows is the window's state.
 "use strict";
 function drawWindow(doc, core, client, menubar) {
