@@ -204,6 +204,10 @@ void Control::setCaptionImpl(const std::string& c)
         return;
     caption_ = c;
     touched();
+    // What it names is told another name.
+    for (Control* other : window_.controls())
+        if (window_.labelOf(*other) == this)
+            other->touched();
 }
 
 void OptionButton::setValue(bool v)
@@ -788,14 +792,61 @@ const Control* Window::labelOf(const Control& c) const
     return n && n->label ? find(n->label) : nullptr;
 }
 
+const Control* Window::namingLabel(const Control& c) const
+{
+    const Control* label = labelOf(c);
+    return label && !blank(label->Caption()) ? label : nullptr;
+}
+
+namespace {
+
+std::string trimmed(const std::string& s)
+{
+    const char* blanks = " \t\r\n";
+    const std::size_t first = s.find_first_not_of(blanks);
+    return first == std::string::npos ? std::string() : s.substr(first, s.find_last_not_of(blanks) - first + 1);
+}
+
+} // namespace
+
+bool blank(const std::string& s) { return trimmed(s).empty(); }
+
 std::string Window::accessibleName(const Control& c) const
 {
     if (const NamingRow* n = form_.namingOf(c.name()); n && n->name)
         return n->name;
-    if (const Control* label = labelOf(c))
-        return label->Caption();
-    return c.kind() == Kind::TextBox || c.kind() == Kind::Picture || c.kind() == Kind::Timer ? std::string()
-                                                                                           : c.Caption();
+    if (const Control* label = namingLabel(c))
+        return trimmed(label->Caption());
+    const bool captioned = c.kind() != Kind::TextBox && c.kind() != Kind::Picture && c.kind() != Kind::Timer;
+    if (captioned && !blank(c.Caption()))
+        return trimmed(c.Caption());
+    return trimmed(ownName(c));
+}
+
+std::string Window::ownName(const Control&) const { return {}; }
+
+void Window::ownNamesChanged()
+{
+    for (Control* c : controls_)
+        c->touched();
+}
+
+bool Window::shows(const Control& c) const
+{
+    if (unloaded_ || c.kind() == Kind::Timer)
+        return false;
+    for (const Control* k = &c; k; k = k->container_)
+        if (!k->visible_)
+            return false;
+    return true;
+}
+
+bool Window::needsName(const Control& c) const
+{
+    const Role role = accessibleRole(c);
+    if (role == Role::Label || role == Role::Group || role == Role::None)
+        return false;
+    return shows(c) || c.canFocus();
 }
 
 } // namespace forms
