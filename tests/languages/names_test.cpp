@@ -25,8 +25,9 @@ void expectNamed(sottrazione& w)
     for (forms::Control* c : w.controls()) {
         SCOPED_TRACE(c->name());
         const std::string name = w.accessibleName(*c);
-        if (w.needsName(*c))
+        if (w.needsName(*c)) {
             EXPECT_FALSE(forms::blank(name));
+        }
         if (!name.empty()) {
             EXPECT_NE(name.front(), ' ');
             EXPECT_NE(name.back(), ' ');
@@ -120,9 +121,9 @@ TEST(Names, ABoxByItsPromptWhileThePromptSaysAnything)
     d.click(d->sceltamia);
     EXPECT_EQ(d->namingLabel(d->Text1), &d->primoaddendo);
     EXPECT_EQ(d->accessibleName(d->Text1), "Write the first number");
-    const std::uint64_t before = d->Text1.revision();
+    const std::uint64_t before = d->Text1.redrawRevision();
     d->primoaddendo.setCaption(" "); // a leftover blank
-    EXPECT_GT(d->Text1.revision(), before) << "a view tells the box's new name only when the box moves";
+    EXPECT_GT(d->Text1.redrawRevision(), before) << "a view tells the box's new name only when the box moves";
     EXPECT_EQ(d->namingLabel(d->Text1), nullptr);
     EXPECT_EQ(d->accessibleName(d->Text1), "First number");
     EXPECT_EQ(d->accessibleName(d->primoaddendo), "");
@@ -142,9 +143,9 @@ TEST(Names, ASwitchOfLanguageMovesEveryControl)
     Drill d;
     d.click(d->CmdEnglish);
     d.click(d->computer);
-    const std::uint64_t before = d->Text2.revision();
+    const std::uint64_t before = d->Text2.redrawRevision();
     d.click(d->English); // the same language again: nothing of the box changes but its language's names
-    EXPECT_GT(d->Text2.revision(), before);
+    EXPECT_GT(d->Text2.redrawRevision(), before);
     EXPECT_EQ(d->accessibleName(d->Text2), "Second number");
 }
 

@@ -15,7 +15,7 @@ takes the focus (its description, then the window's line).
 
   page_test.py --site build-web/site [--lang en|it] [--browser chromium|firefox] [--keep]
 
-Exit status 77 (skipped) only when Orca, its speech server, Xvfb, xdotool or
+Skipped (kit/skip.py) only when Orca, its speech server, Xvfb, xdotool or
 the browser is not installed.
 """
 
@@ -66,7 +66,7 @@ BROWSERS = {"chromium": (chromium.CHROMIUM, start_chromium), "firefox": (firefox
 ORCA_WORDS = {
     "en": {
         "tab": "tab ", "return": "return ", "space": "space ",
-        "image": "\u2190 image.", "button": "%s push button.", "unnamed button": "push button.",
+        "image": "\u2190 image.", "button": "%s push button.",
         "entry": "%s entry.", "panel": "%s panel.", "option": "%s.",
         "off": "not selected radio button", "on": "selected radio button", "chosen": "selected",
         "leaving panel": "leaving panel.", "focus mode": "Focus mode", "browse mode": "Browse mode",
@@ -76,7 +76,7 @@ ORCA_WORDS = {
     },
     "it": {
         "tab": "tabulazione ", "return": "invio ", "space": "spazio ",
-        "image": "\u2190 immagine.", "button": "%s pulsante.", "unnamed button": "pulsante.",
+        "image": "\u2190 immagine.", "button": "%s pulsante.",
         "entry": "%s campo inserimento.", "panel": "%s pannello.", "option": "%s.",
         "off": "non selezionato pulsante radio", "on": "selezionato pulsante radio", "chosen": "selezionato",
         "leaving panel": "usciti dal pannello.", "focus mode": "Modalit\u00e0 focus",
@@ -122,7 +122,7 @@ def transcript(lang):
     # The language from the panel: its buttons in the order of the window.
     key("tab", arrow)
     key("tab", arrow)
-    key("tab", o["unnamed button"])
+    key("tab", button(ORCA_WORDS["it"]["zero"]))  # its caption blank: the window's name, in Italian before a language
     for name in o["panel buttons"]:
         key("tab", button(name))
     key("return", arrow, w["mode"])

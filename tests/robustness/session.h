@@ -101,7 +101,7 @@ private:
     {
         std::uint64_t s = 0;
         for (forms::Control* c : d_->controls())
-            s += c->revision();
+            s += c->redrawRevision();
         return s;
     }
 
@@ -714,9 +714,9 @@ private:
             if (box->caret() < 0 || box->caret() > box->length() || box->selStart() < 0
                 || box->selStart() + box->selLength() > box->length())
                 return box->name() + " has its caret outside its text";
-            if (box->revision() == boxRevision_[i])
+            if (box->redrawRevision() == boxRevision_[i])
                 continue;
-            boxRevision_[i] = box->revision();
+            boxRevision_[i] = box->redrawRevision();
             const auto chars = model::utf8(box->Text());
             const int length = static_cast<int>(chars.size());
             if (box->length() != length)
@@ -756,11 +756,7 @@ private:
     {
         W& w = *d_;
         const auto column = static_cast<std::size_t>(lingua_ < 0 ? 0 : lingua_);
-        const auto trim = [](std::string t) {
-            t.erase(0, std::min(t.size(), t.find_first_not_of(" \t\r\n")));
-            t.erase(t.find_last_not_of(" \t\r\n") + 1);
-            return t;
-        };
+        const auto trim = forms::trimBlanks;
         // A name changes only with a control's revision (a view tells names
         // again on that alone): nothing moved, nothing to judge again.
         if (const std::uint64_t sum = revisionSum(); sum == namesRevision_ && namesColumn_ == column)
