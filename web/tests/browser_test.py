@@ -201,7 +201,7 @@ class Browser(unittest.TestCase):
         d = self.driver
         d.execute_script(  # every menu the page opens, counted
             "window.opened = 0; new MutationObserver((records) => { for (const r of records) for (const n of r.addedNodes)"
-            " if (n.classList && n.classList.contains('editmenu')) opened++; }).observe(document.body, {childList: true})")
+            " if (n.classList && n.classList.contains('editmenu')) opened++; }).observe(document.body, {childList: true, subtree: true})")
         p.chord(Keys.SHIFT, Keys.F10)
         # Firefox follows the key with a context menu event of its own: it opens nothing more.
         d.execute_script("document.activeElement.dispatchEvent(new MouseEvent('contextmenu',"
