@@ -6,7 +6,8 @@ acts with real X keys only, as a child who cannot see the window does (Tab,
 Space, Return and the digits), and reads what Orca spoke from its debug log.
 For each language: the language from the start panel by keyboard; a computer
 exercise answered right and one answered wrong, then Execute; a child-mode
-exercise with a second number refused.
+exercise with a second number refused; the menu bar reached by F10, its
+entries said as the arrows move along it.
 
   orca_test.py --program PATH [--lang en|it] [--wm] [--keep]
 
@@ -175,6 +176,21 @@ def road(child, exercise_set=None):
     child.expect(w["second"], "the prompt that comes back when 30 is refused")
 
 
+def menu_bar(child):
+    """After road(): the menu bar by keyboard. F10 takes the focus to its first
+    entry, the arrows along it, each entry said by its name; Escape gives the
+    focus back to the second box."""
+    w = child.w
+    child.keys("F10")
+    child.expect("Italiano", "the menu bar's first entry as F10 takes the focus there")
+    child.keys("Right")
+    child.expect("English", "the next entry as Right moves along the bar")
+    child.keys("End")
+    child.expect("Español", "the last entry as End goes there")
+    child.keys("Escape")
+    child.expect(w["second"], "the second box again as Escape gives the focus back")
+
+
 def play(program, lang, keep, wm):
     w = LANGUAGES[lang]
     with OrcaSession(lang=w["locale"], keep_dir=keep, window_manager=wm) as s:
@@ -184,6 +200,7 @@ def play(program, lang, keep, wm):
         s.wait_for_speech(r"\u2190|image|immagine")  # the first focus: the arrow behind the panel
         child = Child(s, w)
         road(child)
+        menu_bar(child)
         if keep:
             print("Orca's log: %s" % s.debug_file)
         return child.heard
