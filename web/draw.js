@@ -141,6 +141,7 @@ function drawWindow(doc, core, client, menubar) {
       menubar.append(b);
     }
   }
+  menubar.setAttribute("aria-orientation", "horizontal"); // Left and Right move along it
   const menu = form.menu.map((m) => ({ index: m.index, element: doc.getElementById("m-" + m.name) }));
 
   // An option's caption that is too wide breaks at its blanks when the option
