@@ -102,7 +102,7 @@ class Browser(unittest.TestCase):
             if self.playable(one)]
         expected = self.native.run(steps)
         for i, step in enumerate(steps):
-            page.step(step)
+            page.step(step, number=i)
             shown, wrong = page.read()
             self.assertEqual(wrong, [], f"the page does not show the window's state after {step!r}")
             self.assertEqual(shown, expected[i], f"the page and the desktop differ after step {i}: {step!r}")
