@@ -68,7 +68,7 @@ BROWSERS = {"chromium": (chromium.CHROMIUM, start_chromium), "firefox": (firefox
 ORCA_WORDS = {
     "en": {
         "tab": "tab ", "return": "return ", "space": "space ", "escape": "escape ",
-        "image": "\u2190 image.", "button": "%s push button.", "unnamed button": "push button.",
+        "image": "\u2190 image.", "button": "%s push button.",
         "entry": "%s entry.", "panel": "%s panel.", "option": "%s.",
         "off": "not selected radio button", "on": "selected radio button", "chosen": "selected",
         "leaving panel": "leaving panel.", "focus mode": "Focus mode", "browse mode": "Browse mode",
@@ -78,7 +78,7 @@ ORCA_WORDS = {
     },
     "it": {
         "tab": "tabulazione ", "return": "invio ", "space": "spazio ", "escape": "esc ",
-        "image": "\u2190 immagine.", "button": "%s pulsante.", "unnamed button": "pulsante.",
+        "image": "\u2190 immagine.", "button": "%s pulsante.",
         "entry": "%s campo inserimento.", "panel": "%s pannello.", "option": "%s.",
         "off": "non selezionato pulsante radio", "on": "selezionato pulsante radio", "chosen": "selezionato",
         "leaving panel": "usciti dal pannello.", "focus mode": "Modalit\u00e0 focus",
@@ -128,7 +128,7 @@ def transcript(lang, menu_bar=False):
     # The language from the panel: its buttons in the order of the window.
     key("tab", arrow)
     key("tab", arrow)
-    key("tab", o["unnamed button"])
+    key("tab", button(ORCA_WORDS["it"]["zero"]))  # its caption blank: the window's name, in Italian before a language
     for name in o["panel buttons"]:
         key("tab", button(name))
     key("return", arrow, w["mode"])

@@ -96,22 +96,27 @@ class Browser(unittest.TestCase):
 
     def play(self, page, steps):
         """Plays the steps on the page and the native window; both must show the same after each
-        key (what is spoken is what the last input made appear)."""
-        steps = [
-            one for step in steps for one in ([f"type {ch}" for ch in step[5:]] if step.startswith("type ") else [step])
-            if self.playable(one)]
+        key (what is spoken is what the last input made appear). A step this browser's driver
+        cannot give is left out of the session, on the page and on the window alike, and
+        reported as skipped with the reason."""
+        steps = [one for step in steps for one in ([f"type {ch}" for ch in step[5:]] if step.startswith("type ") else [step])]
+        for step in steps:
+            why = self.unplayable(step)
+            if why:
+                with self.subTest(left_out=step):
+                    self.skipTest(why)
+        steps = [step for step in steps if not self.unplayable(step)]
         expected = self.native.run(steps)
         for i, step in enumerate(steps):
-            page.step(step)
+            page.step(step, number=i)
             shown, wrong = page.read()
             self.assertEqual(wrong, [], f"the page does not show the window's state after {step!r}")
             self.assertEqual(shown, expected[i], f"the page and the desktop differ after step {i}: {step!r}")
         self.assertEqual(page.errors(), [])
 
-    def playable(self, step):
-        """Whether this browser's driver can give the step (the others are left out of the
-        session, on the page and on the window alike)."""
-        return True
+    def unplayable(self, step):
+        """Why this browser's driver cannot give the step, or None."""
+        return None
 
     def test_start_screen_shows_the_panel_in_front_and_hides_the_drill(self):
         p = self.page()
@@ -344,10 +349,7 @@ class Browser(unittest.TestCase):
 
     def test_accessibility_tree_names_every_control(self):
         p = self.page()
-        for name in ("CmdEnglish", "sceltamia"):
-            p.click(name)
-        tree = self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
-        by_backend = {n.get("backendDOMNodeId"): n for n in tree if not n.get("ignored")}
+        by_backend = {}
 
         def ax(element_id):
             doc = self.driver.execute_cdp_cmd("DOM.getDocument", {"depth": 0})
@@ -357,23 +359,41 @@ class Browser(unittest.TestCase):
             n = by_backend.get(backend)
             return (n["role"]["value"], n.get("name", {}).get("value", "")) if n else None
 
-        states = {s["name"]: s for s in self.driver.execute_script("return sottrazione.states()")}
-        prompts = {"Text1": "primoaddendo", "Text2": "secondoaddendo", "Text3": "risultato"}
-        roles = {"CommandButton": "button", "OptionButton": "radio", "Picture": "image", "TextBox": "textbox"}
-        checked = 0
-        for name, s in states.items():
-            if s["kind"] not in roles or not p.element(name).is_displayed():
-                continue
-            want = s["caption"].strip() if s["kind"] != "Picture" else "\u2190"
-            if name in prompts:
-                want = states[prompts[name]]["caption"].strip()
-            with self.subTest(name):
-                self.assertEqual(ax("c-" + name), (roles[s["kind"]], want))
-                if s["canFocus"]:  # a box that can be used has its prompt beside it
-                    self.assertNotEqual(want, "")
-                checked += 1
-        self.assertGreaterEqual(checked, 13)
+        def names_as_the_window_gives_them():
+            # Every control shown has the window's name, never blank; a box its prompt's words
+            # while the prompt says any.
+            tree = self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+            by_backend.clear()
+            by_backend.update({n.get("backendDOMNodeId"): n for n in tree if not n.get("ignored")})
+            states = {s["name"]: s for s in self.driver.execute_script("return sottrazione.states()")}
+            prompts = {"Text1": "primoaddendo", "Text2": "secondoaddendo", "Text3": "risultato"}
+            roles = {"CommandButton": "button", "OptionButton": "radio", "Picture": "image", "TextBox": "textbox"}
+            checked = 0
+            for name, s in states.items():
+                if s["kind"] not in roles or not p.element(name).is_displayed():
+                    continue
+                want = s["accessibleName"]
+                with self.subTest(name):
+                    self.assertEqual(ax("c-" + name), (roles[s["kind"]], want))
+                    self.assertNotEqual(want.strip(), "")
+                    if name in prompts and states[prompts[name]]["caption"].strip():
+                        self.assertEqual(want, states[prompts[name]]["caption"].strip())
+                    checked += 1
+            self.assertGreaterEqual(checked, 13)
+            # A disabled label is told as disabled, as it is drawn.
+            for name, s in states.items():
+                if s["kind"] == "Label":
+                    self.assertEqual(p.element(name).get_attribute("aria-disabled"), None if s["enabled"] else "true")
+
+        # Before a language: blank captions and prompts, named in Italian.
+        names_as_the_window_gives_them()
+        self.assertEqual(ax("c-Azzera"), ("button", "Azzera"))
+        self.assertEqual(ax("c-Text1"), ("textbox", "Primo numero"))
+        for name in ("CmdEnglish", "sceltamia"):
+            p.click(name)
+        names_as_the_window_gives_them()
         self.assertEqual(ax("c-Text1"), ("textbox", "Write the first number"))
+        self.assertEqual(ax("c-Text3"), ("textbox", "Difference"))
         self.assertEqual(ax("c-Frame2"), ("radiogroup", "Choice"))
         for menu in ("italiano", "English", "francais", "Spagnolo"):
             self.assertEqual(ax("m-" + menu)[0], "menuitem")
@@ -612,10 +632,11 @@ class Firefox(WithoutDevTools, Browser):
     """The page in Firefox (Gecko), headless, over WebDriver BiDi."""
     start_browser = staticmethod(firefox.launch)
 
-    def playable(self, step):
-        # WebDriver BiDi has no input method: a commit is typed, and Firefox types a
-        # character beyond the 16-bit range as its two UTF-16 halves, one key each.
-        return not (step.startswith("ime ") and any(ord(c) > 0xFFFF for c in step))
+    def unplayable(self, step):
+        if step.startswith("ime ") and any(ord(c) > 0xFFFF for c in step):
+            return ("WebDriver BiDi has no input method: a commit is typed, and Firefox types a character"
+                    " beyond the 16-bit range as its two UTF-16 halves, one key each")
+        return None
 
     def test_first_touch_tap_is_applied_as_full_screen_begins(self):
         """A tablet's first tap, a touch pointer's press and release: full screen begins, and the tap counts."""
