@@ -65,7 +65,10 @@
       focusShown = f;
       // The menu bar's entry with the focus holds the page's focus, and is
       // the one entry in the tab sequence (a roving tabindex).
-      for (const m of drawing.menu) m.element.tabIndex = m.index === f ? 0 : -1;
+      for (const m of drawing.menu) {
+        const tabIndex = m.index === f ? 0 : -1;
+        if (m.element.tabIndex !== tabIndex) m.element.tabIndex = tabIndex; // (a tick changes no attribute)
+      }
       const entry = drawing.menu.find((m) => m.index === f);
       platform.moveFocus(entry ? entry.element : f >= 0 ? elements[f] : null, client, (shows) => {
         for (let i = 0; i < rows.length; i++) {
