@@ -261,7 +261,7 @@ class Page:
         elif verb == "ime":
             self.commit(arg)
         elif verb == "paste":
-            self.paste(arg)
+            self.paste(sessions.unescaped(arg))
         elif verb == "tab":
             self.keys(Keys.TAB)
         elif verb == "key":

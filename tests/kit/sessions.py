@@ -1,7 +1,13 @@
 """Sessions in the tests' one small language (tests/views/sessions.cpp,
 real_actions.h): played on the window built natively by views_sessions, whose
 output is read here."""
+import re
 import subprocess
+
+
+def unescaped(text):
+    """A step's text as it is meant: \\t, \\r, \\n and \\\\ as the characters they stand for."""
+    return re.sub(r"\\(.)", lambda m: {"t": "\t", "r": "\r", "n": "\n"}.get(m.group(1), m.group(1)), text)
 
 
 def parse(out):
