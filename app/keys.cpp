@@ -27,6 +27,7 @@ bool named(int qtKey, forms::Key& key)
     case Qt::Key_Menu: key = forms::Key::Menu; return true;
     case Qt::Key_F10: key = forms::Key::F10; return true;
     case Qt::Key_F2: key = forms::Key::F2; return true;
+    case Qt::Key_Alt: key = forms::Key::Alt; return true; // Alt itself; AltGr is Key_AltGr, no Alt
     default: return false;
     }
 }
@@ -58,6 +59,15 @@ forms::Request forwardKey(forms::Window& core, const QKeyEvent& e)
     }
     core.typeText(utf16(e.text()));
     return forms::Request::None;
+}
+
+bool forwardRelease(forms::Window& core, const QKeyEvent& e)
+{
+    forms::Key key;
+    if (e.isAutoRepeat() || !named(e.key(), key) || key != forms::Key::Alt)
+        return false;
+    core.keyUp(key);
+    return true;
 }
 
 void forwardCommit(forms::Window& core, const QInputMethodEvent& e) { core.typeText(utf16(e.commitString())); }

@@ -11,4 +11,7 @@ class QKeyEvent;
 // window's key(); a character is typed. Returns what the window asks of the
 // platform (the clipboard, the edit menu).
 forms::Request forwardKey(forms::Window& core, const QKeyEvent& e);
+// A key let go: Alt's release goes to the window (the only one it heeds);
+// whether it went.
+bool forwardRelease(forms::Window& core, const QKeyEvent& e);
 void forwardCommit(forms::Window& core, const QInputMethodEvent& e);

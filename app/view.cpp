@@ -168,8 +168,8 @@ QWidget* View::makeWidget(forms::Control& c, QWidget* parent)
     }
     case forms::Kind::TextBox: {
         auto* e = new QLineEdit(parent);
-        e->setAlignment((r.rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-        if (r.numeric)
+        e->setAlignment((r.rightAligned() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        if (r.numeric())
             e->setInputMethodHints(Qt::ImhPreferNumbers);
         e->setAcceptDrops(true); // a drop is the window's to take or refuse
         e->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -201,7 +201,7 @@ QWidget* View::makeWidget(forms::Control& c, QWidget* parent)
         l->setTextFormat(Qt::PlainText);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         l->setAutoFillBackground(true);
-        l->setWordWrap(!r.autoSize);
+        l->setWordWrap(!r.autoSize());
         setColours(l, QPalette::Window, back, QPalette::WindowText, fore);
         QPalette pal = l->palette();
         pal.setColor(QPalette::Disabled, QPalette::WindowText, greyedText());
@@ -303,7 +303,7 @@ void View::showControl(Binding& b)
     case forms::Kind::Label: {
         auto* l = dynamic_cast<CaptionLabel*>(w);
         l->setText(labelCaption(c.Caption()));
-        l->captionChanged(c.row().autoSize);
+        l->captionChanged(c.row().autoSize());
         if (QWidget* named = l->buddy())
             named->setAccessibleName(labelCaption(core_.accessibleName(*controlFor(named))));
         break;
@@ -323,11 +323,11 @@ void View::placeWindow()
     // size is applied again once when they arrive, never after the user has
     // maximised or resized the window.
     const QSize frame = frameGeometry().size() - geometry().size();
-    const bool newGeometry = core_.revision() != windowShown_;
+    const bool newGeometry = core_.geometryRevision() != windowShown_;
     const bool decorated = frameShown_.isNull() && !frame.isNull() && windowState() == Qt::WindowNoState;
     if (!newGeometry && !decorated)
         return;
-    windowShown_ = core_.revision();
+    windowShown_ = core_.geometryRevision();
     frameShown_ = frame;
     move(px(core_.Left()), px(core_.Top()));
     resize(QSize(px(core_.Width()), px(core_.Height())) - frame);
@@ -338,15 +338,15 @@ void View::sync()
     syncing_ = true;
     placeWindow();
     for (Binding& b : bindings_) {
-        if (b.control->kind() == forms::Kind::Timer && b.control->revision() > b.shown) {
+        if (b.control->kind() == forms::Kind::Timer && b.control->redrawRevision() > b.shown) {
             const int interval = forms::as<forms::Timer>(b.control)->Interval();
             if (interval > 0 && !clockHeld_)
                 timer_.start(interval);
             else
                 timer_.stop();
         }
-        if (b.control->revision() > b.shown) {
-            b.shown = b.control->revision();
+        if (b.control->redrawRevision() > b.shown) {
+            b.shown = b.control->redrawRevision();
             showControl(b);
         }
     }
@@ -355,7 +355,24 @@ void View::sync()
         if (const auto* box = forms::as<forms::TextBox>(b.control))
             if (const QString d = qs(narration_.description(*box)); b.widget->accessibleDescription() != d)
                 b.widget->setAccessibleDescription(d);
-    if (forms::Control* f = core_.focus()) {
+    // The menu bar's entry with the window's focus: the bar holds the
+    // keyboard focus and shows the entry as its active one, highlighted, with
+    // the focus event assistive tools follow. Its own keys never reach it.
+    QAction* entry = core_.menuFocus() ? actionFor(*core_.menuFocus()) : nullptr;
+    if (entry != menuShown_) {
+        menuShown_ = entry;
+        if (entry && !menuBar()->hasFocus())
+            menuBar()->setFocus(Qt::MenuBarFocusReason);
+        menuBar()->setActiveAction(entry);
+        if (entry) { // Qt tells no focus of its own for an entry made active
+            QAccessibleEvent focus(menuBar(), QAccessible::Focus);
+            focus.setChild(static_cast<int>(menuBar()->actions().indexOf(entry)));
+            QAccessible::updateAccessibility(&focus);
+        }
+    }
+    if (entry) {
+        // The bar has it.
+    } else if (forms::Control* f = core_.focus()) {
         if (QWidget* w = widgetFor(*f); w && !w->hasFocus())
             w->setFocus(Qt::OtherFocusReason);
     } else if (QWidget* w = QApplication::focusWidget(); w && isAncestorOf(w)) {
@@ -467,7 +484,7 @@ bool View::eventFilter(QObject* watched, QEvent* event)
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || (widget != this && !isAncestorOf(widget)))
         return QMainWindow::eventFilter(watched, event);
-    if (qobject_cast<QMenuBar*>(widget) || qobject_cast<QMenu*>(widget))
+    if (qobject_cast<QMenu*>(widget)) // a box's edit menu keeps its own keys
         return QMainWindow::eventFilter(watched, event);
 
     switch (event->type()) {
@@ -478,7 +495,13 @@ bool View::eventFilter(QObject* watched, QEvent* event)
         serve(forwardKey(core_, *static_cast<QKeyEvent*>(event)));
         return true;
     case QEvent::KeyRelease:
+        if (forwardRelease(core_, *static_cast<QKeyEvent*>(event)))
+            act();
         return true;
+    case QEvent::WindowDeactivate:
+        if (widget == this)
+            core_.keyboardLost(); // Alt+Tab: the keyboard went to another window
+        break;
     case QEvent::InputMethod:
         forwardCommit(core_, *static_cast<QInputMethodEvent*>(event));
         act();
@@ -488,7 +511,7 @@ bool View::eventFilter(QObject* watched, QEvent* event)
     }
 
     forms::Control* c = controlFor(watched);
-    if (!c)
+    if (!c || qobject_cast<QMenuBar*>(widget))
         return QMainWindow::eventFilter(watched, event);
     if (event->type() == QEvent::FocusIn && !syncing_) {
         // Focus given from outside the core: by an assistive tool, or by the

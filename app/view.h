@@ -94,4 +94,5 @@ private:
     bool syncing_ = false; // widget changes made by sync(), not by the user
     bool clockHeld_ = false;
     int pressCount_ = 1;   // the platform's count of the last mouse press
+    QAction* menuShown_ = nullptr; // the menu bar's entry shown with the window's focus
 };

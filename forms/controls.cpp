@@ -8,88 +8,6 @@
 
 namespace forms {
 
-// ---- Text ----------------------------------------------------------------
-// UTF-8 and UTF-16 are read and written by utfcpp. A box's text is always
-// well-formed UTF-8: whatever comes in is mended first, each malformed
-// sequence becoming one U+FFFD, so one length and one decoding hold for it.
-
-namespace {
-
-constexpr char32_t replacement = 0xFFFD;
-
-bool isCharacter(char32_t cp) { return cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF); }
-bool isHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-
-} // namespace
-
-std::string utf8Valid(const std::string& s)
-{
-    if (utf8::is_valid(s.begin(), s.end()))
-        return s;
-    std::string out;
-    utf8::replace_invalid(s.begin(), s.end(), std::back_inserter(out), replacement);
-    return out;
-}
-
-int utf8Length(const std::string& s)
-{
-    const std::string valid = utf8Valid(s);
-    return static_cast<int>(utf8::distance(valid.begin(), valid.end()));
-}
-
-std::size_t utf8Offset(const std::string& s, int index)
-{
-    // Only well-formed text has positions (a box's always is): past the first
-    // malformed byte every position is the end.
-    const auto end = utf8::find_invalid(s.begin(), s.end());
-    auto it = s.begin();
-    for (int n = 0; n < index && it != end; ++n)
-        utf8::next(it, end);
-    return it == end ? s.size() : static_cast<std::size_t>(it - s.begin());
-}
-
-std::string utf8Encode(char32_t cp)
-{
-    std::string out;
-    utf8::append(isCharacter(cp) ? cp : replacement, std::back_inserter(out));
-    return out;
-}
-
-std::u32string utf8Decode(const std::string& s)
-{
-    const std::string valid = utf8Valid(s);
-    std::u32string out;
-    utf8::utf8to32(valid.begin(), valid.end(), std::back_inserter(out));
-    return out;
-}
-
-std::string utf16ToUtf8(const std::u16string& s)
-{
-    // utfcpp converts paired surrogates only: a lone one becomes U+FFFD first.
-    std::u16string paired = s;
-    for (std::size_t i = 0; i < paired.size(); ++i) {
-        if (isHighSurrogate(paired[i]) && i + 1 < paired.size() && isLowSurrogate(paired[i + 1]))
-            ++i;
-        else if (isHighSurrogate(paired[i]) || isLowSurrogate(paired[i]))
-            paired[i] = static_cast<char16_t>(replacement);
-    }
-    std::string out;
-    utf8::utf16to8(paired.begin(), paired.end(), std::back_inserter(out));
-    return out;
-}
-
-std::u32string utf16Decode(const std::u16string& s) { return utf8Decode(utf16ToUtf8(s)); }
-
-bool printableCode(char32_t code)
-{
-    if (code < 32 || code == 127)
-        return false;
-    if (code >= 0x80 && code < 0xA0)
-        return false;
-    return isCharacter(code);
-}
-
 const char* kindName(Kind k)
 {
     switch (k) {
@@ -147,8 +65,8 @@ Control::Control(Window& window, const char* name, Kind kind)
     if (row_->kind != kind)
         throw std::logic_error(std::string("control ") + name + " is declared as a " + kindName(kind)
                                + ", but its row in the form makes it a " + kindName(row_->kind));
-    visible_ = !row_->hidden;
-    enabled_ = !row_->disabled;
+    visible_ = !row_->hidden();
+    enabled_ = !row_->disabled();
     caption_ = row_->caption ? row_->caption : "";
     window.registerControl(*this);
 }
@@ -178,7 +96,7 @@ bool Control::canFocus() const
 
 bool Control::hasFocus() const { return window_.focus() == this; }
 
-void Control::touched() { revision_ = window_.nextRevision(); }
+void Control::touched() { redrawRevision_ = window_.nextRedrawRevision(); }
 
 void Control::setVisibleImpl(bool v)
 {
@@ -365,6 +283,8 @@ void Window::unload()
     unloaded_ = true;
     focus_ = nullptr;
     dragged_ = nullptr;
+    menuFocus_ = nullptr;
+    beforeMenu_ = nullptr;
     if (Unloaded)
         Unloaded();
 }
@@ -406,6 +326,10 @@ void Window::giveFocus(Control& c)
 {
     if (!c.canFocus() || focus_ == &c)
         return;
+    if (menuFocus_) {
+        beforeMenu_ = &c; // the bar keeps the focus; this control has it after
+        return;
+    }
     Control* old = focus_;
     focus_ = &c;
     c.touched();
@@ -437,7 +361,7 @@ Control* Window::nextFocusable(Control* from, bool backwards) const
 
 void Window::focusMayHaveGone()
 {
-    if (!focus_ || focus_->canFocus())
+    if (!focus_ || focus_->canFocus() || menuFocus_)
         return;
     Control* old = focus_;
     focus_ = nextFocusable(old, false);
@@ -460,10 +384,95 @@ void Window::show()
             giveFocus(*c);
 }
 
+std::vector<MenuEntry*> Window::menuEntries() const
+{
+    std::vector<MenuEntry*> entries;
+    for (const MenuRow& m : form_.menu)
+        if (auto* e = as<MenuEntry>(find(m.name)); e && e->takesInput())
+            entries.push_back(e);
+    return entries;
+}
+
+void Window::enterMenuBar()
+{
+    const std::vector<MenuEntry*> entries = menuEntries();
+    if (entries.empty())
+        return;
+    beforeMenu_ = focus_;
+    if (focus_)
+        focus_->touched();
+    focus_ = menuFocus_ = entries.front();
+    menuFocus_->touched();
+}
+
+void Window::leaveMenuBar()
+{
+    if (!menuFocus_)
+        return;
+    menuFocus_->touched();
+    Control* back = beforeMenu_ && beforeMenu_->canFocus() ? beforeMenu_ : nextFocusable(nullptr, false);
+    menuFocus_ = nullptr;
+    beforeMenu_ = nullptr;
+    focus_ = back;
+    if (back)
+        back->touched();
+}
+
+Request Window::menuBarKey(Key k, Modifiers m)
+{
+    const bool plain = !m.ctrl && !m.alt && !m.altGr;
+    const std::vector<MenuEntry*> entries = menuEntries();
+    const int n = static_cast<int>(entries.size());
+    int at = static_cast<int>(std::find(entries.begin(), entries.end(), menuFocus_) - entries.begin());
+    switch (k) {
+    case Key::Left: at = (at + n - 1) % n; break;
+    case Key::Right: at = (at + 1) % n; break;
+    case Key::Home: at = 0; break;
+    case Key::End: at = n - 1; break;
+    case Key::Enter:
+        if (!m.alt)
+            click(*menuFocus_);
+        return Request::None;
+    case Key::Escape:
+        if (!m.alt)
+            leaveMenuBar();
+        return Request::None;
+    case Key::F10:
+        if (plain && !m.shift)
+            leaveMenuBar();
+        return Request::None;
+    default: return Request::None; // nothing else reaches past the bar
+    }
+    if (plain && entries[at] != menuFocus_) {
+        menuFocus_->touched();
+        focus_ = menuFocus_ = entries[at];
+        menuFocus_->touched();
+    }
+    return Request::None;
+}
+
+void Window::keyUp(Key k)
+{
+    if (k != Key::Alt)
+        return;
+    const bool alone = altAlone_;
+    altDown_ = altAlone_ = false;
+    if (!alone || unloaded_)
+        return;
+    if (menuFocus_)
+        leaveMenuBar();
+    else
+        enterMenuBar();
+}
+
+void Window::keyboardLost() { altDown_ = altAlone_ = false; }
+
 void Window::click(Control& c)
 {
+    altAlone_ = false;
     if (!c.takesInput())
         return;
+    leaveMenuBar(); // a click of an entry, or of anything, leaves the bar first
     switch (c.kind()) {
     case Kind::Label:
     case Kind::Frame:
@@ -488,9 +497,17 @@ void Window::click(Control& c)
 
 void Window::type(char32_t codePoint)
 {
+    altAlone_ = false;
     if (unloaded_ || !focus_ || !focus_->takesInput())
         return;
-    const char32_t typed = isCharacter(codePoint) ? codePoint : replacement;
+    const char32_t typed = isCharacter(codePoint) ? codePoint : replacementCharacter;
+    if (menuFocus_) {
+        if (typed == 32 || typed == 13)
+            click(*menuFocus_);
+        else if (typed == 27)
+            leaveMenuBar();
+        return; // no character reaches past the bar
+    }
     if (focus_->kind() == Kind::CommandButton || focus_->kind() == Kind::OptionButton) {
         if (typed == 32 || typed == 13)
             click(*focus_);
@@ -501,7 +518,7 @@ void Window::type(char32_t codePoint)
         return;
     // KeyPress takes a 16-bit code; beyond 16 bits it sees the replacement
     // character, which no filter takes for a digit.
-    const auto code = static_cast<std::uint16_t>(typed <= 0xFFFF ? typed : 0xFFFD);
+    const auto code = static_cast<std::uint16_t>(typed <= 0xFFFF ? typed : replacementCharacter);
     std::int16_t key = static_cast<std::int16_t>(code);
     if (box->KeyPress)
         box->KeyPress(key);
@@ -531,21 +548,16 @@ void Window::typeText(const std::u16string& utf16)
 
 void Window::tab(bool backwards)
 {
-    if (unloaded_)
+    altAlone_ = false;
+    if (unloaded_ || menuFocus_)
         return;
     if (Control* next = nextFocusable(focus_, backwards))
         giveFocus(*next);
 }
 
-std::string pastedText(const std::string& utf8)
-{
-    std::string text = utf8.rfind("\xEF\xBB\xBF", 0) == 0 ? utf8.substr(3) : utf8;
-    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }), text.end());
-    return text;
-}
-
 void Window::paste(const std::string& utf8)
 {
+    altAlone_ = false;
     const std::string text = pastedText(utf8);
     if (TextBox* box = focusedBox(); box && !text.empty())
         box->insertText(text);
@@ -606,8 +618,18 @@ void Window::selectAll()
 
 void Window::focusFromOutside(Control& c)
 {
-    if (!unloaded_)
-        giveFocus(c);
+    altAlone_ = false;
+    if (unloaded_)
+        return;
+    if (auto* entry = as<MenuEntry>(&c); entry && menuFocus_ && entry->takesInput()) {
+        menuFocus_->touched();
+        focus_ = menuFocus_ = entry;
+        entry->touched();
+        return;
+    }
+    if (c.canFocus())
+        leaveMenuBar();
+    giveFocus(c);
 }
 
 void Window::tick()
@@ -624,6 +646,8 @@ void Window::close() { unload(); }
 Request Window::press(Control& c, int clickCount, MouseButton button, int caretUtf16)
 {
     dragged_ = nullptr; // a press ends any drag, whatever it lands on
+    altAlone_ = false;
+    leaveMenuBar();     // and leaves the menu bar, wherever it lands
     if (unloaded_ || !c.takesInput())
         return Request::None;
     auto* box = as<TextBox>(&c);
@@ -662,35 +686,27 @@ bool Window::drop(Control& c, const std::string&)
     return takesDrop(c);
 }
 
-Request clipboardKey(Key k, Modifiers m, char32_t letter)
-{
-    if (m.alt || m.altGr)
-        return Request::None;
-    switch (k) {
-    case Key::Delete: return !m.ctrl && m.shift ? Request::Cut : Request::None;
-    case Key::Insert:
-        if (m.ctrl && !m.shift)
-            return Request::Copy;
-        return !m.ctrl && m.shift ? Request::Paste : Request::None;
-    case Key::Letter:
-        if (!m.ctrl)
-            return Request::None;
-        switch (letter) {
-        case U'c': case U'C': return Request::Copy;
-        case U'x': case U'X': return Request::Cut;
-        case U'v': case U'V': return Request::Paste;
-        default: return Request::None;
-        }
-    default: return Request::None;
-    }
-}
-
 Request Window::key(Key k, Modifiers m, char32_t letter, char32_t character)
 {
     if (unloaded_)
         return Request::None;
+    if (k == Key::Alt) {
+        // Alt alone so far, unless another modifier is held with it; a press
+        // repeated while it is held changes nothing.
+        if (!altDown_)
+            altAlone_ = !m.shift && !m.ctrl && !m.altGr;
+        altDown_ = true;
+        return Request::None;
+    }
+    altAlone_ = false;
     if (k == Key::F2)
         return Request::Clock;
+    if (menuFocus_)
+        return menuBarKey(k, m);
+    if (k == Key::F10 && !m.shift && !m.ctrl && !m.alt && !m.altGr) {
+        enterMenuBar();
+        return Request::None;
+    }
     if (m.altGr) {
         // No shortcut: the key's character is typed, as a key alone types it.
         if (k == Key::Letter) {
@@ -742,6 +758,7 @@ Request Window::key(Key k, Modifiers m, char32_t letter, char32_t character)
     case Key::F10:
         return plain && m.shift && box ? Request::EditMenu : Request::None;
     case Key::F2:
+    case Key::Alt:
     case Key::Letter:
         break;
     }

@@ -37,6 +37,21 @@
 //   that has the focus selects, from where the press put the caret to where
 //   the pointer is, as far as it goes; nothing else drags. No control takes
 //   a text dropped on it.
+// - The menu bar by keyboard: F10 alone, or Alt pressed and let go with no
+//   other key, character or press between (Shift, Control or AltGr held with
+//   it count as another key), puts the focus on the bar's first entry; the
+//   window remembers the control that had it. While the bar has the focus,
+//   Left and Right move along the entries and wrap, Home and End go to the
+//   ends, Enter and Space click the entry; Escape, F10, or Alt alone again
+//   give the focus back to the control remembered, or, if that one can no
+//   longer take it, to the first of the tab order that can. Nothing else
+//   typed there does anything (Tab included: Tab never enters the bar). A
+//   press anywhere, or a click of an entry, leaves the bar first, the focus
+//   given back as by Escape; a focus given from outside leaves it too.
+#include "forms/accessibility.h"
+#include "forms/input.h"
+#include "forms/text.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -67,23 +82,31 @@ struct LayoutRow {
     std::int32_t background, foreground; // 0xRRGGBB or noColour
     Font font;
     const char* caption;   // caption, or a box's text, as built
-    bool hidden, disabled, autoSize;
-    // A box: its text set against its right edge (else its left); and
-    // whether it takes numbers, for a touch keyboard to offer its number pad.
-    bool rightAligned, numeric;
+    // How the control starts, and what its kind leaves open: any of these,
+    // joined with |, or none ({}).
+    enum Flags : unsigned {
+        Hidden = 1u << 0,
+        Disabled = 1u << 1,
+        AutoSize = 1u << 2,     // a label: sized to its caption, on one line
+        RightAligned = 1u << 3, // a box: its text set against its right edge (else its left)
+        Numeric = 1u << 4,      // a box: takes numbers, for a touch keyboard to offer its number pad
+    };
+    Flags flags;
+
+    bool hidden() const { return flags & Hidden; }
+    bool disabled() const { return flags & Disabled; }
+    bool autoSize() const { return flags & AutoSize; }
+    bool rightAligned() const { return flags & RightAligned; }
+    bool numeric() const { return flags & Numeric; }
 };
+constexpr LayoutRow::Flags operator|(LayoutRow::Flags a, LayoutRow::Flags b)
+{
+    return static_cast<LayoutRow::Flags>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
 
 struct MenuRow {
     const char* name;
     const char* caption;
-};
-
-// What a screen reader calls a control, where its caption does not say it:
-// the label beside it that names it, or a name of its own.
-struct NamingRow {
-    const char* control;
-    const char* label; // nullptr: none
-    const char* name;  // nullptr: none
 };
 
 // The font families a form names, and the family drawn in their place where
@@ -139,8 +162,9 @@ public:
     // Raised by a user's click (or Space/Enter on a focused button); never by code.
     std::function<void()> Click;
 
-    // Bumped whenever something drawn changes; a view redraws what moved on.
-    std::uint64_t revision() const { return revision_; }
+    // Bumped whenever something drawn of the control changes; a view draws
+    // again each control whose redraw revision moved on.
+    std::uint64_t redrawRevision() const { return redrawRevision_; }
 
 protected:
     // Takes the form's row of this name, which must be of this kind: a control
@@ -160,7 +184,7 @@ private:
     bool visible_ = true;
     bool enabled_ = true;
     std::string caption_;
-    std::uint64_t revision_ = 0;
+    std::uint64_t redrawRevision_ = 0;
 };
 
 // The control as its own kind, or nullptr: the kind was checked when the
@@ -289,46 +313,6 @@ public:
     MenuEntry(Window& w, const char* name) : Control(w, name, kindOf) {}
 };
 
-enum class CaretKey { Left, Right, Home, End };
-
-// The user's vocabulary beyond typed text. A view maps its platform's events
-// onto it; what each means is decided here.
-enum class MouseButton { Left, Middle, Right };
-enum class Key { Tab, Left, Right, Home, End, Backspace, Delete, Insert, Enter, Escape, Menu, F10, Letter, F2 };
-struct Modifiers {
-    bool shift = false;
-    bool ctrl = false; // Control, or Command
-    bool alt = false;  // Alt or Meta
-    // AltGr, the key that types a keyboard's third character of a key. A
-    // browser on Windows reports it with Control and Alt held as well.
-    bool altGr = false;
-};
-// What the window asks of the view's platform after a press or a key.
-enum class Request {
-    None,
-    Copy,     // put copy() on the clipboard
-    Cut,      // put cut()'s text on the clipboard
-    Paste,    // give the clipboard's text to paste()
-    EditMenu, // offer editMenu() for the focused box, or the box pressed
-    Clock,    // speak the clock (the narration's clock line)
-};
-// What the edit menu of a box offers.
-struct EditMenu {
-    bool cut, copy, paste;
-};
-// What the platform knows of its clipboard as an edit menu opens: empty,
-// holding text, or nothing at all until it is read (a browser reads it only
-// on the user's word, and may ask the user first).
-enum class Clipboard { Empty, Text, Unknown };
-// The keys that ask for the clipboard, whatever has the focus (the window
-// asks only while a box has it): Control+C copies, Control+X cuts,
-// Control+V pastes (with Shift too), Control+Insert copies, Shift+Insert
-// pastes, Shift+Delete cuts; with Alt or AltGr, none. A platform that
-// delivers its copy, cut and paste events only after the key's own goes by
-// this to let these keys through.
-Request clipboardKey(Key k, Modifiers m, char32_t letter = 0);
-enum class Role { None, Group, RadioGroup, PushButton, RadioButton, Entry, Label, Image, MenuItem };
-
 // One window: its own members, the registry of its controls, the focus and
 // the user's side of every event.
 class Window {
@@ -355,7 +339,8 @@ public:
     void unload();
     bool unloaded() const { return unloaded_; }
     std::function<void()> Unloaded;
-    std::uint64_t revision() const { return geometryRevision_; }
+    // Bumped whenever the window's place or size changes.
+    std::uint64_t geometryRevision() const { return geometryRevision_; }
 
     // Every control, in stacking order (the first on top within its container).
     const std::vector<Control*>& controls() const { return controls_; }
@@ -399,8 +384,16 @@ public:
     // a key that types none does what it does with Alt.
     // Shift+Delete cuts, Control+Insert copies, Shift+Insert pastes; the Menu
     // key and Shift+F10 ask for the focused box's edit menu; F2, with any
-    // modifier, asks for the clock to be spoken.
+    // modifier, asks for the clock to be spoken. F10 alone, and Alt (see
+    // keyUp), reach the menu bar (the rule above).
     Request key(Key k, Modifiers m, char32_t letter = 0, char32_t character = 0);
+    // A key let go. Only Alt's release means anything: after Alt's own press
+    // with nothing between, it takes the focus into the menu bar, or out.
+    void keyUp(Key k);
+    // The keyboard went to another window (Alt+Tab): a held Alt is no longer alone.
+    void keyboardLost();
+    // The menu bar's entry that has the focus (then also focus()), or nullptr.
+    MenuEntry* menuFocus() const { return menuFocus_; }
     // The pointer, dragged with the left button held after a press, now over
     // UTF-16 position caretUtf16 of the pressed box's text (its ends, past
     // them): see the rule above. release(): the button let go, the drag over.
@@ -430,11 +423,15 @@ public:
     void registerControl(Control& c);
     void giveFocus(Control& c);
     void focusMayHaveGone();
-    std::uint64_t nextRevision() { return ++revisionCounter_; }
+    std::uint64_t nextRedrawRevision() { return ++redrawRevisionCounter_; }
 
 private:
     TextBox* focusedBox() const;
     Control* nextFocusable(Control* from, bool backwards) const;
+    std::vector<MenuEntry*> menuEntries() const;
+    void enterMenuBar();
+    void leaveMenuBar();
+    Request menuBarKey(Key k, Modifiers m);
 
     const Form& form_;
     std::string caption_;
@@ -445,26 +442,12 @@ private:
     std::vector<Control*> tabSlots_; // one a name of the form's tab order; nullptr until declared
     Control* focus_ = nullptr;
     TextBox* dragged_ = nullptr;
-    std::uint64_t revisionCounter_ = 0;
+    MenuEntry* menuFocus_ = nullptr; // the entry that has the focus, while the bar has it
+    Control* beforeMenu_ = nullptr;  // the control that had the focus before the bar
+    bool altDown_ = false;           // Alt is held
+    bool altAlone_ = false;          // Alt is held, and nothing else came since
+    std::uint64_t redrawRevisionCounter_ = 0;
     std::uint64_t geometryRevision_ = 0;
 };
-
-// Helpers on text (utfcpp underneath). Malformed UTF-8 (a stray or missing
-// byte, an overlong form, an encoded surrogate, a value past U+10FFFF) reads
-// as one U+FFFD for each malformed sequence; in UTF-16 a lone surrogate reads
-// as U+FFFD. Lengths and positions count code points.
-std::string utf8Valid(const std::string& s);            // s, each malformed sequence mended to U+FFFD
-int utf8Length(const std::string& s);                   // code points of utf8Valid(s)
-std::size_t utf8Offset(const std::string& s, int index); // byte offset of code point index (well-formed s)
-std::string utf8Encode(char32_t codePoint);
-std::u32string utf8Decode(const std::string& s);
-std::string utf16ToUtf8(const std::u16string& s);
-std::u32string utf16Decode(const std::u16string& s);
-// What a paste puts into a box, which holds one line: the text without its
-// line breaks (CR, LF), as a browser's text field takes it, and without a
-// byte-order mark that opens it, as a desktop's clipboard gives it. Nothing
-// left: the paste changes nothing.
-std::string pastedText(const std::string& utf8);
-bool printableCode(char32_t code);
 
 } // namespace forms

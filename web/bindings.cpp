@@ -113,9 +113,9 @@ public:
         o.set("bold", r.font.bold);
         o.set("italic", r.font.italic);
         o.set("underline", r.font.underline);
-        o.set("autoSize", r.autoSize);
-        o.set("rightAligned", r.rightAligned);
-        o.set("numeric", r.numeric);
+        o.set("autoSize", r.autoSize());
+        o.set("rightAligned", r.rightAligned());
+        o.set("numeric", r.numeric());
         o.set("picture", pictureOf(c.name()));
         o.set("role", std::string(roleName(core_->accessibleRole(c))));
         o.set("label", indexOf(core_->labelOf(c)));
@@ -153,7 +153,7 @@ public:
     }
 
     // Revisions fit a double exactly well past any session's length.
-    double revision(int i) const { return static_cast<double>(at(i).revision()); }
+    double redrawRevision(int i) const { return static_cast<double>(at(i).redrawRevision()); }
 
     // What control i shows now.
     val state(int i) const
@@ -318,7 +318,7 @@ EMSCRIPTEN_BINDINGS(sottrazione_web)
         .function("count", &WebWindow::count)
         .function("layout", &WebWindow::layout)
         .function("form", &WebWindow::form)
-        .function("revision", &WebWindow::revision)
+        .function("redrawRevision", &WebWindow::redrawRevision)
         .function("state", &WebWindow::state)
         .function("focus", &WebWindow::focus)
         .function("narration", &WebWindow::narration)

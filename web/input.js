@@ -66,7 +66,7 @@
       focusShown = f;
       platform.moveFocus(f >= 0 ? elements[f] : null, client, (shows) => {
         for (let i = 0; i < rows.length; i++) {
-          const rev = core.revision(i);
+          const rev = core.redrawRevision(i);
           if (rev !== shown[i] && shows(elements[i])) {
             shown[i] = rev;
             showControl(i);

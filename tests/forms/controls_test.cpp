@@ -19,28 +19,31 @@ using Log = std::vector<std::string>;
 // menu entry, every control enabled and visible as built.
 using forms::Kind;
 constexpr forms::Font plain{nullptr, 0, false, false, false};
+constexpr auto box = forms::LayoutRow::RightAligned | forms::LayoutRow::Numeric;
 const std::vector<forms::LayoutRow> benchRows = {
-    {"modes", Kind::Frame, nullptr, 0, 0, 3000, 2000, -1, -1, plain, "", false, false, false, false, false},
-    {"optionA", Kind::OptionButton, "modes", 100, 100, 1000, 300, -1, -1, plain, " ", false, false, false, false, false},
-    {"optionB", Kind::OptionButton, "modes", 100, 500, 1000, 300, -1, -1, plain, " ", false, false, false, false, false},
-    {"reset", Kind::CommandButton, nullptr, 0, 2100, 1000, 400, -1, -1, plain, "", false, false, false, false, false},
-    {"picture", Kind::Picture, nullptr, 3100, 0, 480, 480, -1, -1, plain, "", false, false, false, false, false},
-    {"quit", Kind::CommandButton, nullptr, 1100, 2100, 1000, 400, -1, -1, plain, "Quit", false, false, false, false, false},
-    {"check", Kind::CommandButton, nullptr, 2200, 2100, 1000, 400, -1, -1, plain, " ", false, false, false, false, false},
-    {"box3", Kind::TextBox, nullptr, 3600, 1400, 1500, 600, -1, -1, plain, " ", false, false, false, true, true},
-    {"box2", Kind::TextBox, nullptr, 3600, 700, 1500, 600, -1, -1, plain, " ", false, false, false, true, true},
-    {"box1", Kind::TextBox, nullptr, 3600, 0, 1500, 600, -1, -1, plain, " ", false, false, false, true, true},
-    {"ranges", Kind::Frame, nullptr, 0, 2600, 3000, 2000, -1, -1, plain, "", false, false, false, false, false},
-    {"range3", Kind::OptionButton, "ranges", 100, 1100, 1000, 300, -1, -1, plain, " ", false, false, false, false, false},
-    {"range2", Kind::OptionButton, "ranges", 100, 600, 1000, 300, -1, -1, plain, " ", false, false, false, false, false},
-    {"range1", Kind::OptionButton, "ranges", 100, 100, 1000, 300, -1, -1, plain, " ", false, false, false, false, false},
-    {"clock", Kind::Label, nullptr, 3600, 2100, 1500, 255, -1, -1, plain, " ", false, false, false, false, false},
-    {"timer", Kind::Timer, nullptr, 0, 0, 0, 0, -1, -1, plain, "", false, false, false, false, false},
-    {"menu", Kind::MenuEntry, nullptr, 0, 0, 0, 0, -1, -1, plain, "Menu", false, false, false, false, false},
+    {"modes", Kind::Frame, nullptr, 0, 0, 3000, 2000, -1, -1, plain, "", {}},
+    {"optionA", Kind::OptionButton, "modes", 100, 100, 1000, 300, -1, -1, plain, " ", {}},
+    {"optionB", Kind::OptionButton, "modes", 100, 500, 1000, 300, -1, -1, plain, " ", {}},
+    {"reset", Kind::CommandButton, nullptr, 0, 2100, 1000, 400, -1, -1, plain, "", {}},
+    {"picture", Kind::Picture, nullptr, 3100, 0, 480, 480, -1, -1, plain, "", {}},
+    {"quit", Kind::CommandButton, nullptr, 1100, 2100, 1000, 400, -1, -1, plain, "Quit", {}},
+    {"check", Kind::CommandButton, nullptr, 2200, 2100, 1000, 400, -1, -1, plain, " ", {}},
+    {"box3", Kind::TextBox, nullptr, 3600, 1400, 1500, 600, -1, -1, plain, " ", box},
+    {"box2", Kind::TextBox, nullptr, 3600, 700, 1500, 600, -1, -1, plain, " ", box},
+    {"box1", Kind::TextBox, nullptr, 3600, 0, 1500, 600, -1, -1, plain, " ", box},
+    {"ranges", Kind::Frame, nullptr, 0, 2600, 3000, 2000, -1, -1, plain, "", {}},
+    {"range3", Kind::OptionButton, "ranges", 100, 1100, 1000, 300, -1, -1, plain, " ", {}},
+    {"range2", Kind::OptionButton, "ranges", 100, 600, 1000, 300, -1, -1, plain, " ", {}},
+    {"range1", Kind::OptionButton, "ranges", 100, 100, 1000, 300, -1, -1, plain, " ", {}},
+    {"clock", Kind::Label, nullptr, 3600, 2100, 1500, 255, -1, -1, plain, " ", {}},
+    {"timer", Kind::Timer, nullptr, 0, 0, 0, 0, -1, -1, plain, "", {}},
+    {"menu", Kind::MenuEntry, nullptr, 0, 0, 0, 0, -1, -1, plain, "Menu", {}},
+    {"menuB", Kind::MenuEntry, nullptr, 0, 0, 0, 0, -1, -1, plain, "B", {}},
+    {"menuC", Kind::MenuEntry, nullptr, 0, 0, 0, 0, -1, -1, plain, "C", {}},
 };
 const std::vector<std::string> benchTabOrder = {"box1", "box2", "box3", "check", "picture", "reset",
                                                 "range1", "range2", "range3", "optionB", "optionA", "quit"};
-const std::vector<forms::MenuRow> benchMenu = {{"menu", "Menu"}};
+const std::vector<forms::MenuRow> benchMenu = {{"menu", "Menu"}, {"menuB", "B"}, {"menuC", "C"}};
 const std::vector<forms::NamingRow> benchNaming = {{"box1", "clock", nullptr}, {"picture", nullptr, "arrow"}};
 const std::vector<forms::FontStandIn> benchFonts = {};
 const forms::Form benchForm{"bench", 6000, 5000, plain, benchRows, benchTabOrder, benchMenu, benchNaming, benchFonts};
@@ -63,6 +66,8 @@ struct Bench : forms::Window {
     forms::Label clock{*this, "clock"};
     forms::Timer timer{*this, "timer"};
     forms::MenuEntry menu{*this, "menu"};
+    forms::MenuEntry menuB{*this, "menuB"};
+    forms::MenuEntry menuC{*this, "menuC"};
 
     Log log;
     std::function<void(TextBox&, std::int16_t&)> filter; // the key filter under test
@@ -764,7 +769,7 @@ TEST(Keys, WhatEachKeyAndModifierMeans)
         {"Shift+Insert asks to paste", Key::Insert, shift, 0, Request::Paste, "1234", 2, 4},
         {"the Menu key asks for the edit menu", Key::Menu, none, 0, Request::EditMenu, "1234", 2, 4},
         {"Shift+F10 as well", Key::F10, shift, 0, Request::EditMenu, "1234", 2, 4},
-        {"F10 alone does not", Key::F10, none, 0, Request::None, "1234", 2, 4},
+        {"F10 alone does not (it reaches the menu bar)", Key::F10, none, 0, Request::None, "1234", 2, 4},
         {"Control+Left does nothing", Key::Left, ctrl, 0, Request::None, "1234", 2, 4},
         {"Left collapses to the start", Key::Left, none, 0, Request::None, "1234", 2, 2},
         {"Shift+Home extends to the start", Key::Home, shift, 0, Request::None, "1234", 2, 0},
@@ -796,6 +801,111 @@ TEST(Keys, WhatEachKeyAndModifierMeans)
     EXPECT_EQ(b.cut(), "23");
     EXPECT_EQ(b.box2.Text(), "14");
     EXPECT_EQ(b.cut(), "");
+}
+
+// The menu bar by keyboard: one row a key, from box2 focused holding "12",
+// either before the bar is reached or once F10 has put the focus there.
+TEST(MenuBar, EachKeyAtTheBarAndBeforeIt)
+{
+    using forms::Key;
+    const forms::Modifiers none{}, shift{true, false, false}, ctrl{false, true, false}, alt{false, false, true},
+        altGr{false, false, false, true}, ctrlAlt{false, true, true};
+    const struct {
+        const char* name;
+        bool inBar; // F10 pressed first
+        std::function<void(Bench&)> keys;
+        const char* focus; // the control that has the focus after
+        bool barHasIt;
+        Log log; // what was raised
+    } rows[] = {
+        {"F10 puts the focus on the first entry", false, [&](Bench& b) { b.key(Key::F10, none); }, "menu", true, {}},
+        {"Alt pressed and let go alone as well", false, [&](Bench& b) { b.key(Key::Alt, alt); b.keyUp(Key::Alt); },
+         "menu", true, {}},
+        {"Alt held while it repeats, then let go", false,
+         [&](Bench& b) { b.key(Key::Alt, alt); b.key(Key::Alt, alt); b.keyUp(Key::Alt); }, "menu", true, {}},
+        {"Alt with a digit between: the digit does nothing", false,
+         [&](Bench& b) { b.key(Key::Alt, alt); b.key(Key::Letter, alt, U'4', U'4'); b.keyUp(Key::Alt); }, "box2", false, {}},
+        {"Alt with Tab between", false,
+         [&](Bench& b) { b.key(Key::Alt, alt); b.key(Key::Tab, alt); b.keyUp(Key::Alt); }, "box2", false, {}},
+        {"Alt, then the keyboard goes to another window", false,
+         [&](Bench& b) { b.key(Key::Alt, alt); b.keyboardLost(); b.keyUp(Key::Alt); }, "box2", false, {}},
+        {"Alt with Control held (AltGr on Windows)", false,
+         [&](Bench& b) { b.key(Key::Alt, ctrlAlt); b.keyUp(Key::Alt); }, "box2", false, {}},
+        {"Alt with AltGr held", false, [&](Bench& b) { b.key(Key::Alt, altGr); b.keyUp(Key::Alt); }, "box2", false, {}},
+        {"Alt with Shift pressed between", false,
+         [&](Bench& b) { b.key(Key::Alt, alt); b.key(Key::Letter, {true, false, true}); b.keyUp(Key::Alt); }, "box2", false, {}},
+        {"Alt with a press between", false,
+         [&](Bench& b) { b.key(Key::Alt, alt); b.press(b.check, 1, forms::MouseButton::Left); b.keyUp(Key::Alt); },
+         "check", false, {"Click check"}},
+        {"Alt let go without its press", false, [&](Bench& b) { b.keyUp(Key::Alt); }, "box2", false, {}},
+        {"Control+F10 does not reach the bar", false, [&](Bench& b) { b.key(Key::F10, ctrl); }, "box2", false, {}},
+        {"Tab never enters the bar", false,
+         [&](Bench& b) { for (int i = 0; i < 13; ++i) { b.tab(); ASSERT_EQ(b.menuFocus(), nullptr); } },
+         "box3", false, {}},
+        {"Right moves along", true, [&](Bench& b) { b.key(Key::Right, none); }, "menuB", true, {}},
+        {"Left from the first wraps to the last", true, [&](Bench& b) { b.key(Key::Left, none); }, "menuC", true, {}},
+        {"Right from the last wraps to the first", true,
+         [&](Bench& b) { for (int i = 0; i < 3; ++i) b.key(Key::Right, none); }, "menu", true, {}},
+        {"End goes to the last", true, [&](Bench& b) { b.key(Key::End, none); }, "menuC", true, {}},
+        {"Home goes to the first", true, [&](Bench& b) { b.key(Key::Right, none); b.key(Key::Home, none); }, "menu", true, {}},
+        {"Control+Right does nothing", true, [&](Bench& b) { b.key(Key::Right, ctrl); }, "menu", true, {}},
+        {"Enter clicks the entry and gives the focus back", true,
+         [&](Bench& b) { b.key(Key::Right, none); b.key(Key::Enter, none); }, "box2", false, {"Click menuB"}},
+        {"Space as well", true, [&](Bench& b) { b.type(U' '); }, "box2", false, {"Click menu"}},
+        {"Escape gives the focus back", true, [&](Bench& b) { b.key(Key::Escape, none); }, "box2", false, {}},
+        {"F10 again as well", true, [&](Bench& b) { b.key(Key::F10, none); }, "box2", false, {}},
+        {"Alt alone again as well", true, [&](Bench& b) { b.key(Key::Alt, alt); b.keyUp(Key::Alt); }, "box2", false, {}},
+        {"a press leaves the bar and does what it does", true,
+         [&](Bench& b) { b.press(b.check, 1, forms::MouseButton::Left); }, "check", false, {"Click check"}},
+        {"a press on a label leaves the bar for the control it had", true,
+         [&](Bench& b) { b.press(b.clock, 1, forms::MouseButton::Left); }, "box2", false, {}},
+        {"a click of another entry leaves the bar, then clicks", true, [&](Bench& b) { b.click(b.menuC); }, "box2",
+         false, {"Click menuC"}},
+        {"Tab stays in the bar", true, [&](Bench& b) { b.key(Key::Tab, none); b.key(Key::Tab, shift); }, "menu", true, {}},
+        {"a digit reaches no box", true, [&](Bench& b) { b.type(U'7'); b.key(Key::Backspace, none); }, "menu", true, {}},
+        {"no paste, no caret key, no edit menu", true,
+         [&](Bench& b) {
+             b.paste("9");
+             EXPECT_EQ(b.key(Key::Letter, ctrl, U'v'), forms::Request::None);
+             EXPECT_EQ(b.key(Key::F10, shift), forms::Request::None);
+             b.deleteForward();
+         },
+         "menu", true, {}},
+        {"Escape to a box disabled meanwhile: the first of the tab order", true,
+         [&](Bench& b) { b.box2.setEnabled(false); b.key(Key::Escape, none); }, "box1", false, {}},
+        {"a focus given by code meanwhile is the one given back", true,
+         [&](Bench& b) { b.box3.setFocus(); EXPECT_EQ(b.focus(), &b.menu); b.key(Key::Escape, none); }, "box3", false, {}},
+        {"a focus from outside leaves the bar", true, [&](Bench& b) { b.focusFromOutside(b.box1); }, "box1", false, {}},
+        {"a focus from outside on an entry moves along", true, [&](Bench& b) { b.focusFromOutside(b.menuC); }, "menuC",
+         true, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Bench b;
+        b.prepare(b.box2, "12", 2, 2);
+        if (row.inBar) {
+            b.key(Key::F10, none);
+            ASSERT_EQ(b.menuFocus(), &b.menu);
+        }
+        row.keys(b);
+        ASSERT_NE(b.focus(), nullptr);
+        EXPECT_EQ(b.focus()->name(), row.focus);
+        EXPECT_EQ(b.menuFocus() != nullptr, row.barHasIt);
+        EXPECT_EQ(b.box2.Text(), "12");
+        EXPECT_EQ(b.log, row.log);
+    }
+    // With nothing focused before, Escape gives the focus to the first of
+    // the tab order that can take it; after the window ends, no key reaches it.
+    Bench b;
+    b.key(Key::F10, {});
+    EXPECT_TRUE(b.menu.hasFocus());
+    b.key(Key::Escape, {});
+    EXPECT_EQ(b.focus(), &b.box1);
+    b.key(Key::F10, {});
+    b.unload();
+    EXPECT_EQ(b.menuFocus(), nullptr);
+    b.key(Key::F10, {});
+    EXPECT_EQ(b.menuFocus(), nullptr);
 }
 
 // AltGr types a key's third character; Control with Alt is no shortcut, and a
@@ -952,7 +1062,7 @@ TEST(Drop, NoControlTakesADroppedText)
     const auto revisions = [&b] {
         std::vector<std::uint64_t> r;
         for (const forms::Control* c : b.controls())
-            r.push_back(c->revision());
+            r.push_back(c->redrawRevision());
         return r;
     };
     const std::vector<std::uint64_t> before = revisions();
@@ -995,10 +1105,10 @@ TEST(Focus, ABoxThatLosesTheFocusKeepsItsSelectionAndShowsItsCaretOnly)
         b.prepare(b.box2, "1\xF0\x9F\x98\x80" "34", 1, 3);
         EXPECT_EQ(b.box2.shownUtf16().anchor, 1);
         EXPECT_EQ(b.box2.shownUtf16().caret, 4);
-        const std::uint64_t before = b.box2.revision();
+        const std::uint64_t before = b.box2.redrawRevision();
         row.away(b);
         EXPECT_NE(b.focus(), &b.box2);
-        EXPECT_GT(b.box2.revision(), before); // drawn again
+        EXPECT_GT(b.box2.redrawRevision(), before); // drawn again
         EXPECT_EQ(b.box2.anchor(), 1);
         EXPECT_EQ(b.box2.caret(), 3);
         EXPECT_EQ(b.box2.selectedText(), "\xF0\x9F\x98\x80" "3");
@@ -1006,9 +1116,9 @@ TEST(Focus, ABoxThatLosesTheFocusKeepsItsSelectionAndShowsItsCaretOnly)
         EXPECT_EQ(b.box2.shownUtf16().anchor, shown);
         EXPECT_EQ(b.box2.shownUtf16().caret, shown);
         b.box2.setEnabled(true);
-        const std::uint64_t away = b.box2.revision();
+        const std::uint64_t away = b.box2.redrawRevision();
         b.focusFromOutside(b.box2);
-        EXPECT_GT(b.box2.revision(), away);
+        EXPECT_GT(b.box2.redrawRevision(), away);
         EXPECT_EQ(b.box2.shownUtf16().anchor, 1);
         EXPECT_EQ(b.box2.shownUtf16().caret, 4);
     }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The install tree, as a package or a user gets it: `cmake --install` into a
-# staging folder, then every file checked in place, the desktop entry and the
+# staging folder, then every file checked in place (the package's documents
+# are checked with the package, by package.sh), the desktop entry and the
 # metainfo validated, and the installed program started under an Xvfb of its
 # own until its window shows, with the icon installed as its window's icon.
 #   PYTHONPATH=tests install_tree.sh BUILD_DIR APP_ID VERSION
@@ -36,11 +37,13 @@ desktop=$root/share/applications/$id.desktop
 metainfo=$root/share/metainfo/$id.metainfo.xml
 icon16=$root/share/icons/hicolor/16x16/apps/$id.png
 icon32=$root/share/icons/hicolor/32x32/apps/$id.png
+doc=$root/share/doc/$exe
+manual=$root/share/man/man1/$exe.1.gz
 [ -x "$root/bin/$exe" ] || fail "no executable bin/$exe"
-for f in "$desktop" "$metainfo" "$icon16" "$icon32"; do
+for f in "$desktop" "$metainfo" "$icon16" "$icon32" "$doc/copyright" "$doc/changelog.gz" "$manual"; do
   [ -s "$f" ] || fail "missing ${f#"$stage"}"
 done
-[ "$(find "$stage" -type f | wc -l)" -eq 8 ] || fail "unexpected files: $(find "$stage" -type f)"
+[ "$(find "$stage" -type f | wc -l)" -eq 11 ] || fail "unexpected files: $(find "$stage" -type f)"
 
 # The names that tie them together: the entry starts the installed program
 # and names the installed icon; the metainfo names the entry and the program.
@@ -120,4 +123,4 @@ shown=$(xprop -id "$window" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON \
 installed=$({ png 32 "$icon32"; png 16 "$icon16"; } | pictures)
 [ "$shown" = "$installed" ] || fail "the window's icon differs from the installed PNG files"
 
-echo "install tree: 8 files, no test hook, validators clean, window $window with the installed icon"
+echo "install tree: 11 files, no test hook, validators clean, window $window with the installed icon"

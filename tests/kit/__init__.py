@@ -1,6 +1,6 @@
 """What every test harness stands on: processes started and ended by their
 own ids, an X display, the session and accessibility buses, a window manager,
-X input, polling with a bound, pictures; the browsers (browsers/, Firefox
+X input, polling with a bound, the skipped status; the browsers (browsers/, Firefox
 through bridge.py), Orca (orca.py), the drill's page in a browser (page.py)
 and the sessions the window plays (sessions.py).
 
@@ -17,3 +17,4 @@ and the scripts), and a harness imports what it needs:
 """
 from kit.wait import Failure, Timeout, wait_until  # noqa: F401
 from kit.desktop import Desktop, tool_missing  # noqa: F401
+from kit.skip import SKIPPED, skip  # noqa: F401

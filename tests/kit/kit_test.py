@@ -1,22 +1,16 @@
 #!/usr/bin/python3
 """The test kit itself: a desktop comes up whole and goes away whole, a
 command run on one gets its display and bus and its exit status back, the
-clipboard holds what it is given, waits say what they waited for, and the PNG
-decoder reads every row filter as ImageMagick does.
+clipboard holds what it is given, and waits say what they waited for.
 
   PYTHONPATH=tests /usr/bin/python3 tests/kit/kit_test.py
 """
 import os
-import random
-import shutil
-import struct
 import subprocess
 import sys
-import tempfile
 import unittest
-import zlib
 
-from kit import Desktop, Timeout, png, wait_until
+from kit import Desktop, Timeout, wait_until
 from kit.procs import alive
 
 
@@ -66,53 +60,6 @@ class WaitTest(unittest.TestCase):
     def test_other_errors_end_the_wait(self):
         with self.assertRaises(ZeroDivisionError):
             wait_until("the answer", lambda: 1 / 0, timeout=5, retry=KeyError)
-
-
-def write_png(path, width, height, pixels, channels, row_filter):
-    """A PNG file of 8-bit RGB (3) or RGBA (4) pixels, every row with the given filter (0-4)."""
-    stride, raw, prev = width * channels, b"", bytes(width * channels)
-    for y in range(height):
-        line = bytes(v for px in pixels[y * width:(y + 1) * width] for v in px)
-        out = bytearray()
-        for i in range(stride):
-            a = line[i - channels] if i >= channels else 0
-            b, c = prev[i], prev[i - channels] if i >= channels else 0
-            p = a + b - c
-            paeth = a if abs(p - a) <= abs(p - b) and abs(p - a) <= abs(p - c) else b if abs(p - b) <= abs(p - c) else c
-            out.append((line[i] - (0, a, b, (a + b) // 2, paeth)[row_filter]) & 255)
-        raw += bytes([row_filter]) + bytes(out)
-        prev = line
-
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6 if channels == 4 else 2,
-                                                                        0, 0, 0))
-                + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
-
-
-class PngTest(unittest.TestCase):
-    def test_reads_rgb_and_rgba_with_every_row_filter_as_imagemagick_does(self):
-        work = tempfile.mkdtemp(prefix="kit-png-")
-        self.addCleanup(shutil.rmtree, work, ignore_errors=True)
-        rng = random.Random(5)
-        w, h = 13, 7
-        pictures = {channels: [tuple(rng.randrange(256) for _ in range(channels)) for _ in range(w * h)]
-                    for channels in (3, 4)}
-        for channels, pixels in pictures.items():
-            for row_filter in range(5):  # none, sub, up, average, Paeth
-                with self.subTest(channels=channels, filter=row_filter):
-                    path = os.path.join(work, f"{channels}-{row_filter}.png")
-                    write_png(path, w, h, pixels, channels, row_filter)
-                    magick = subprocess.run(["convert", path, "-depth", "8", "rgba:-" if channels == 4 else "rgb:-"],
-                                            check=True, capture_output=True).stdout
-                    self.assertEqual(magick, bytes(v for px in pixels for v in px))  # the file is what it says
-                    width, height, rows = png.decode(path, channels=channels)
-                    self.assertEqual((width, height, png.size(path)), (w, h, (w, h)))
-                    self.assertEqual([px for row in rows for px in row], pixels)
-        # RGB read as RGBA: opaque.
-        self.assertEqual(png.decode(os.path.join(work, "3-4.png"))[2][0][0], pictures[3][0] + (255,))
 
 
 if __name__ == "__main__":

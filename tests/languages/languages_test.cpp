@@ -3,6 +3,7 @@
 // zero; and what a switch leaves alone.
 #include "languages/texts.h"
 #include "tests/support/drill.h"
+#include "window/state_text.h"
 
 #include <gtest/gtest.h>
 
@@ -276,7 +277,20 @@ TEST(Languages, SwitchingMidExerciseAbandonsIt)
         Drill d;
         c.exercise(d);
         d->tick();
+        // The same entry reached by keys, on a second window: F10, Right
+        // twice, Enter resets exactly what the click does, and the focus
+        // ends where the click leaves it.
+        Drill k;
+        c.exercise(k);
+        k->tick();
+        k->key(forms::Key::F10, {});
+        k->key(forms::Key::Right, {});
+        k->key(forms::Key::Right, {});
+        ASSERT_EQ(k->menuFocus(), &k->francais);
+        k->key(forms::Key::Enter, {});
         d.click(d->francais);
+        EXPECT_EQ(stateText(*k, Narration(*k), ""), stateText(*d, Narration(*d), ""));
+        EXPECT_EQ(k.handlers, d.handlers);
         expectLanguageShown(*d, French);
         EXPECT_EQ(d->Text1.Text(), c.text1);
         EXPECT_EQ(d->Text2.Text(), c.text2);

@@ -21,6 +21,7 @@ import struct
 import sys
 import time
 
+from kit import skip
 from kit.orca import HarnessError, OrcaSession
 
 MINUS = "\u2212"
@@ -203,11 +204,10 @@ TOOLS = ("orca", "speech-dispatcher", "espeak-ng", "Xvfb", "xdotool")
 
 
 def outcome(missing, play):
-    """The exit status: 77 (skipped) when a tool is missing, 1 when Orca did not
+    """The exit status: skipped when a tool is missing, 1 when Orca did not
     say what it should, else 0, with every line Orca said."""
     if missing:
-        print("SKIPPED: not installed: %s (scripts/install-deps installs them)" % " ".join(missing))
-        return 77
+        skip("not installed: %s (scripts/install-deps installs them)" % " ".join(missing))
     try:
         heard = play()
     except (AssertionError, HarnessError) as e:

@@ -46,7 +46,7 @@ std::string firstCutCaption(Screen& s)
             room -= 8 + 2 * 2; // the caption from 8 pixels in, 2 of border gap each side
             break;
         case forms::Kind::Label:
-            if (!c->row().autoSize && lines.size() > 1)
+            if (!c->row().autoSize() && lines.size() > 1)
                 return c->name() + ": more than one line";
             break;
         default:
@@ -55,7 +55,7 @@ std::string firstCutCaption(Screen& s)
         if (widest > room)
             return c->name() + ": \"" + text.toStdString() + "\" is " + std::to_string(widest) + " px in "
                    + std::to_string(room);
-        if (c->kind() != forms::Kind::Label || !c->row().autoSize)
+        if (c->kind() != forms::Kind::Label || !c->row().autoSize())
             continue;
         // An AutoSize label stands clear of every control beside it, and of
         // the drill's area.

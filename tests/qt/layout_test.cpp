@@ -70,7 +70,7 @@ void checkPlaces(Screen& s)
         SCOPED_TRACE(c->name());
         const forms::LayoutRow& r = c->row();
         EXPECT_EQ(w->pos(), QPoint(px(r.left), px(r.top)));
-        if (r.autoSize) {
+        if (r.autoSize()) {
             const QFontMetrics fm(w->font());
             const QStringList lines = shownText(w).split('\n');
             int widest = 0;

@@ -343,7 +343,7 @@ TEST(Boxes, AlignmentAndNumbersFromTheirRows)
     Screen s;
     for (forms::TextBox* box : {&s.core().Text1, &s.core().Text2, &s.core().Text3}) {
         auto* edit = s.as<QLineEdit>(*box);
-        EXPECT_EQ(bool(edit->alignment() & Qt::AlignRight), box->row().rightAligned);
-        EXPECT_EQ(bool(edit->inputMethodHints() & Qt::ImhPreferNumbers), box->row().numeric);
+        EXPECT_EQ(bool(edit->alignment() & Qt::AlignRight), box->row().rightAligned());
+        EXPECT_EQ(bool(edit->inputMethodHints() & Qt::ImhPreferNumbers), box->row().numeric());
     }
 }

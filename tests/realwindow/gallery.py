@@ -27,7 +27,8 @@ import os
 import sys
 import time
 
-from realwindow import ANY, Match, Window, draw, play, units_first  # noqa: E402
+from finder import ANY, Match, Window
+from realwindow import draw, play, units_first
 from session import Failure, Layout, Session, tool_missing  # noqa: E402
 
 # The start panel's button of each language.

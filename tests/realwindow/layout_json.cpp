@@ -45,7 +45,7 @@ int main()
                     "\"caption\": %s, \"hidden\": %s, \"disabled\": %s, \"autoSize\": %s}%s\n",
                     quoted(r.name).c_str(), forms::kindName(r.kind), quoted(r.container).c_str(), r.left, r.top,
                     r.width, r.height, static_cast<int>(r.background), static_cast<int>(r.foreground),
-                    quoted(r.caption).c_str(), flag(r.hidden), flag(r.disabled), flag(r.autoSize),
+                    quoted(r.caption).c_str(), flag(r.hidden()), flag(r.disabled()), flag(r.autoSize()),
                     i + 1 < rows.size() ? "," : "");
     }
     std::printf("],\n\"twipsPerPixel\": %d,\n\"tabOrder\": [", forms::twipsPerPixel);

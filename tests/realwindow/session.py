@@ -11,13 +11,11 @@ import subprocess
 import tempfile
 
 import kit
-from kit import Failure, tool_missing  # noqa: F401  (the harness's names)
+from kit import Failure, tool_missing, wait_until  # noqa: F401  (the harness's names)
 
-
-def wait_until(what, probe, timeout=5.0, interval=0.02):
-    """Calls probe() until it returns something other than None/False; an
-    accessible's reply that is not there yet (any error) counts as not yet."""
-    return kit.wait_until(what, probe, timeout, interval, retry=Exception)
+# An accessible's reply that is not there yet (any error) counts as "not yet"
+# in a wait: wait_until(..., retry=NOT_YET).
+NOT_YET = Exception
 
 
 class Layout:
@@ -114,19 +112,19 @@ class Session:
                             return child
             return None
 
-        self.frame = wait_until("the program's window on the accessibility bus", frame, timeout=15)
+        self.frame = wait_until("the program's window on the accessibility bus", frame, timeout=15, retry=NOT_YET)
         # Qt 6.4 gives AT-SPI extents in device-independent pixels: under
         # QT_SCALE_FACTOR they are the screen's pixels divided by the factor.
         self.ax = self.scale
         self.app.set_cache_mask(Atspi.Cache.NONE)  # read every property afresh
-        self.wid = wait_until("the program's X window", self._x_window)
+        self.wid = wait_until("the program's X window", self._x_window, timeout=5, retry=NOT_YET)
         if self.wm:
             self._settle_under_wm()
         else:
             # No window manager: give the new window the keyboard as one would.
             self.xdotool("windowfocus", "--sync", self.wid)
-        wait_until("the window to be active", lambda: self.has_state(self.frame, "active"))
-        self.origin = wait_until("the menu bar, above the client area", self._client_origin)
+        wait_until("the window to be active", lambda: self.has_state(self.frame, "active"), timeout=5, retry=NOT_YET)
+        self.origin = wait_until("the menu bar, above the client area", self._client_origin, timeout=5, retry=NOT_YET)
         if self.extents(self.frame)[:2] != self.client[:2]:
             raise Failure("the accessible window is at %s, the X window's client area at %s"
                           % (self.extents(self.frame), self.client))
@@ -170,7 +168,8 @@ class Session:
         """Waits for the decorations, for the program to size its window again
         so that window and decorations cover the screen, and for the window
         manager to give it the focus: the test never gives it."""
-        self.frame_extents = wait_until("openbox's decorations (_NET_FRAME_EXTENTS)", self.read_frame_extents)
+        self.frame_extents = wait_until("openbox's decorations (_NET_FRAME_EXTENTS)", self.read_frame_extents,
+                                        timeout=5, retry=NOT_YET)
         full = (0, 0) + tuple(self.screen)
         seen = []
         # Qt places a window in device-independent pixels: at a scale of k it
@@ -187,7 +186,7 @@ class Session:
                     and sh - slack <= y + h <= sh)
 
         try:
-            wait_until("the window and its decorations to cover the screen", covers, timeout=5)
+            wait_until("the window and its decorations to cover the screen", covers, timeout=5, retry=NOT_YET)
         except Failure:
             raise Failure("with decorations %s (left, right, top, bottom) the client area stays at %s: "
                           "the window with them is %s, not the screen %s"
@@ -199,7 +198,7 @@ class Session:
             return focus[0] == (self.wid, self.wid)
 
         try:
-            wait_until("the window manager to give the window the focus", has_focus, timeout=5)
+            wait_until("the window manager to give the window the focus", has_focus, timeout=5, retry=NOT_YET)
         except Failure:
             raise Failure("the focus is on %s and the active window is %s, not the program's %s"
                           % (focus[0][0], focus[0][1], self.wid))

@@ -101,7 +101,7 @@ private:
     {
         std::uint64_t s = 0;
         for (forms::Control* c : d_->controls())
-            s += c->revision();
+            s += c->redrawRevision();
         return s;
     }
 
@@ -714,9 +714,9 @@ private:
             if (box->caret() < 0 || box->caret() > box->length() || box->selStart() < 0
                 || box->selStart() + box->selLength() > box->length())
                 return box->name() + " has its caret outside its text";
-            if (box->revision() == boxRevision_[i])
+            if (box->redrawRevision() == boxRevision_[i])
                 continue;
-            boxRevision_[i] = box->revision();
+            boxRevision_[i] = box->redrawRevision();
             const auto chars = model::utf8(box->Text());
             const int length = static_cast<int>(chars.size());
             if (box->length() != length)

@@ -27,7 +27,7 @@ Every control's caption or text, visible, enabled, value, selection, the
 boxes' descriptions, what was spoken and the focus must be the window's. A
 difference prints the view, the seed, the step and the action, and ends that
 view's session (what follows would differ anyway). Exit status: 0, 1 for
-any difference, 77 when a tool or a program is missing.
+any difference, skipped (kit/skip.py) when a tool or a program is missing.
 """
 import argparse
 import os
@@ -39,17 +39,9 @@ import sys
 import tempfile
 import time
 
-from kit import Desktop, wait_until
+from kit import Desktop, skip, wait_until
 from kit.sessions import parse as parse_sessions
 from kit.browsers import chromium, firefox
-
-SKIP = 77
-
-
-def skip(why):
-    print(f"compare: skipped: {why}")
-    sys.exit(SKIP)
-
 
 def unescaped(s):
     return re.sub(r"\\(.)", lambda m: {"t": "\t", "r": "\r", "n": "\n"}.get(m.group(1), m.group(1)), s)

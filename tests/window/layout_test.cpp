@@ -185,8 +185,8 @@ TEST(AsBuilt, HiddenAndDisabledControls)
         EXPECT_EQ(c->Visible(), hidden.count(c->name()) == 0);
         EXPECT_EQ(c->Enabled(), disabled.count(c->name()) == 0);
         // The number boxes: their digits against the right edge, a touch keyboard's number pad.
-        EXPECT_EQ(c->row().rightAligned, c->kind() == forms::Kind::TextBox);
-        EXPECT_EQ(c->row().numeric, c->kind() == forms::Kind::TextBox);
+        EXPECT_EQ(c->row().rightAligned(), c->kind() == forms::Kind::TextBox);
+        EXPECT_EQ(c->row().numeric(), c->kind() == forms::Kind::TextBox);
     }
     for (forms::TextBox* box : {&w.Text1, &w.Text2, &w.Text3})
         EXPECT_EQ(box->Text(), " ");

@@ -15,13 +15,13 @@ without WebKit's driver, or Firefox and puppeteer-core, their run exits with 77
 (skipped)."""
 import atexit
 import os
-import sys
 import unittest
 import warnings
 
+from PIL import Image
 from selenium.webdriver.common.keys import Keys
 
-from kit import Desktop, browsers, png, wait_until
+from kit import Desktop, browsers, skip, wait_until
 from kit import page as harness
 from kit.browsers import chromium, firefox, webkit
 
@@ -68,6 +68,13 @@ SESSIONS = {
 
 class Browser(unittest.TestCase):
     start_browser = staticmethod(chromium.launch)
+    # The tests an engine's class does not run, each reported as skipped with its reason.
+    not_here = {}
+
+    def setUp(self):
+        why = self.not_here.get(self._testMethodName)
+        if why:
+            self.skipTest(why)
 
     @classmethod
     def setUpClass(cls):
@@ -471,7 +478,8 @@ window.addEventListener('beforeinput', (e) => pastes.push([e.inputType, e.defaul
             prefix = "" if self.driver.engine == "chromium" else self.driver.engine + "-"
             path = os.path.join(ARGS.work, f"{prefix}page-{file}.png")
             self.assertTrue(self.driver.save_screenshot(path))
-            width, height = png.size(path)
+            with Image.open(path) as picture:
+                width, height = picture.size
             self.assertGreaterEqual((width, height), (800, 505 + 22))  # the whole window and the menu bar
 
     def test_fonts_asked_for_at_once_are_those_of_the_first_screen(self):
@@ -542,27 +550,32 @@ window.addEventListener('beforeinput', (e) => pastes.push([e.inputType, e.defaul
                          [("192x192", ["icons", "icon-192.png"]), ("512x512", ["icons", "icon-512.png"])])
 
     def test_icons_are_the_window_icon_scaled_by_whole_pixels(self):
-        w, h, small = png.decode(os.path.join(ARGS.site, "icons", "icon-32.png"))
-        self.assertEqual((w, h), (32, 32))
-        self.assertGreater(len({px for row in small for px in row}), 3)
+        def rgba(size):
+            with Image.open(os.path.join(ARGS.site, "icons", f"icon-{size}.png")) as picture:
+                self.assertEqual(picture.size, (size, size))
+                return picture.convert("RGBA")
+
+        icon = rgba(32)
+        small = icon.load()
+        self.assertGreater(len(set(icon.getdata())), 3)
         for size in (192, 512):
-            w, h, big = png.decode(os.path.join(ARGS.site, "icons", f"icon-{size}.png"))
-            f = size // 32
-            self.assertEqual((w, h), (size, size))
-            self.assertTrue(all(big[y][x] == small[y // f][x // f] for y in range(size) for x in range(size)))
+            scaled, f = rgba(size), size // 32
+            big = scaled.load()
+            self.assertTrue(all(big[x, y] == small[x // f, y // f] for y in range(size) for x in range(size)))
 
 
 class WithoutDevTools:
     """Every test of Chromium's but those that need its DevTools protocol (or no browser at all)."""
-    test_accessibility_tree_names_every_control = None
-    test_manifest_offers_the_icons_for_a_home_screen = None
-    test_icons_are_the_window_icon_scaled_by_whole_pixels = None
+    not_here = {
+        "test_accessibility_tree_names_every_control": "needs Chromium's DevTools protocol (its accessibility tree)",
+        "test_manifest_offers_the_icons_for_a_home_screen": "needs Chromium's DevTools protocol (the manifest as read)",
+        "test_icons_are_the_window_icon_scaled_by_whole_pixels": "reads the site's files, not a page: run with Chromium",
+    }
 
 
 class WebKit(WithoutDevTools, Browser):
     """The page in WebKit, as Safari on an iPad shows it."""
     start_browser = staticmethod(webkit.launch)
-    test_first_touch_tap_is_applied_as_full_screen_begins = None
     # After a right press through WebKit's driver, a later test's typed keys do
     # not all reach the page (seen with the sessions' commits, after any of
     # these three; not yet understood): the edit menu is played in a
@@ -570,7 +583,11 @@ class WebKit(WithoutDevTools, Browser):
     EDIT_MENU_TESTS = ("test_one_edit_menu_at_most_and_the_next_key_closes_it",
                        "test_edit_menu_shows_at_once_and_reads_the_clipboard_only_for_paste",
                        "test_one_key_opens_one_edit_menu_which_the_next_key_or_the_focus_closes")
-    locals().update(dict.fromkeys(EDIT_MENU_TESTS))
+    not_here = dict(WithoutDevTools.not_here,
+                    test_first_touch_tap_is_applied_as_full_screen_begins="needs Chromium's DevTools protocol "
+                                                                          "(touch emulation)",
+                    **dict.fromkeys(EDIT_MENU_TESTS, "played in a MiniBrowser of its own after every other test "
+                                                     "(WebKitEditMenu)"))
 
     def first_press(self, page, name):
         """A real press of the X pointer, held as a child holds it: WebKit takes its toolbar
@@ -594,8 +611,8 @@ class WebKit(WithoutDevTools, Browser):
 
 class WebKitEditMenu(WebKit):
     """The edit menu in WebKit, in a MiniBrowser of its own: only the tests of WebKit.EDIT_MENU_TESTS."""
-    locals().update({name: None for name in dir(Browser) if name.startswith("test_")})
-    locals().update({name: getattr(Browser, name) for name in WebKit.EDIT_MENU_TESTS})
+    not_here = {name: WebKit.not_here.get(name, "played in WebKit's first MiniBrowser (WebKit)")
+                for name in dir(Browser) if name.startswith("test_") and name not in WebKit.EDIT_MENU_TESTS}
 
 
 class Firefox(WithoutDevTools, Browser):
@@ -666,16 +683,14 @@ if __name__ == "__main__":
     if ARGS.engine == "webkit":
         missing = webkit.missing()
         if missing:
-            print(f"browser tests in WebKit skipped: {missing}")
-            sys.exit(77)
+            skip(f"browser tests in WebKit: {missing}")
         # On a desktop of its own: an X display and a session bus (MiniBrowser and what it starts end with it).
         atexit.register(Desktop(publish=True).start().stop)
         del Browser, BrowserAlone, Firefox, FirefoxAlone  # only WebKit's tests are collected
     elif ARGS.engine == "firefox":
         missing = firefox.missing()
         if missing:
-            print(f"browser tests in Firefox skipped: {missing}")
-            sys.exit(77)
+            skip(f"browser tests in Firefox: {missing}")
         del Browser, BrowserAlone, WebKit, WebKitEditMenu  # only Firefox's tests are collected
     else:
         del WebKit, WebKitEditMenu, Firefox, FirefoxAlone

@@ -17,10 +17,11 @@ import random
 import sys
 import unittest
 
+from PIL import Image
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
-from kit import png, wait_until
+from kit import wait_until
 from kit import page as harness
 from kit.browsers import chromium
 
@@ -337,9 +338,9 @@ class Devices(unittest.TestCase):
         """The window scaled uniformly to fill the height or the width of the
         screen, every control in view and reached by a press at its centre, the
         arrow's pixels square at any scale."""
-        _, _, arrow = png.decode(os.path.join(ARGS.site, "icons", "arrow.png"), channels=3)
-        face = (0xEF, 0xEF, 0xEF)  # the client area, behind the arrow's transparent pixels
-        arrow_colours = {px for row in arrow for px in row} | {face}
+        with Image.open(os.path.join(ARGS.site, "icons", "arrow.png")) as arrow:
+            face = (0xEF, 0xEF, 0xEF)  # the client area, behind the arrow's transparent pixels
+            arrow_colours = set(arrow.convert("RGB").getdata()) | {face}
         screens = [("phone held sideways", (844, 390), True), ("laptop", (1366, 657), False),
                    ("whiteboard", (1920, 1080), False), ("tablet upright", (768, 1024), True)]
         for name, size, mobile in screens:
@@ -355,14 +356,16 @@ class Devices(unittest.TestCase):
                 self.assertTrue({"esci", "controlla", "esegui", "pulisci", "Azzera", "messaggio", "Text3",
                                  "italiano", "Spagnolo"} <= set(shown), shown)
                 path = self.screenshot(d, f"screen-{size[0]}x{size[1]}")
-                w, _, pixels = png.decode(path, channels=3)
-                self.assertEqual(w, size[0])
+                with Image.open(path) as picture:
+                    self.assertEqual(picture.width, size[0])
+                    shot = picture.convert("RGB")
+                pixels = shot.load()
                 r = d.execute_script("return document.getElementById('c-Picture1(0)').getBoundingClientRect().toJSON()")
                 # Inside the dotted mark of the focus, which the arrow has after Execute.
                 inset = math.ceil(2 * place["scaleX"]) + 1
                 box = [(x, y) for y in range(int(r["top"]) + inset, int(r["bottom"]) - inset)
                        for x in range(int(r["left"]) + inset, int(r["right"]) - inset)]
-                blurred = {pixels[y][x] for x, y in box} - arrow_colours
+                blurred = {pixels[x, y] for x, y in box} - arrow_colours
                 self.assertEqual(blurred, set(), f"the arrow is smoothed at scale {place['scaleX']:.2f}")
 
     def test_phone_held_upright_asks_for_landscape_in_full_screen(self):

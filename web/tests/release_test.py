@@ -18,7 +18,7 @@ import time
 import unittest
 
 from kit import page as harness
-from kit import wait_until
+from kit import skip, wait_until
 from kit.browsers import chromium, firefox
 
 # Records which release the module the page instantiated comes from (the
@@ -444,8 +444,7 @@ class Releases(unittest.TestCase):
 if __name__ == "__main__":
     ARGS = harness.arguments()
     if ARGS.engine == "firefox" and firefox.missing():
-        print(f"release tests in Firefox skipped: {firefox.missing()}")
-        raise SystemExit(77)
+        skip(f"release tests in Firefox: {firefox.missing()}")
     if ARGS.engine == "webkit":
         raise SystemExit("release tests: Chromium or Firefox")
     harness.run_tests()
