@@ -510,6 +510,12 @@ bool View::eventFilter(QObject* watched, QEvent* event)
         break;
     }
 
+    if (watched == face_ && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        // A press that no control took (the bare window, a label, a frame,
+        // a disabled control: Qt hands each on to the face) only leaves the menu bar.
+        core_.pressElsewhere();
+        act();
+    }
     forms::Control* c = controlFor(watched);
     if (!c || qobject_cast<QMenuBar*>(widget))
         return QMainWindow::eventFilter(watched, event);

@@ -668,6 +668,13 @@ Request Window::press(Control& c, int clickCount, MouseButton button, int caretU
     return Request::None;
 }
 
+void Window::pressElsewhere()
+{
+    dragged_ = nullptr;
+    altAlone_ = false;
+    leaveMenuBar();
+}
+
 void Window::drag(int caretUtf16)
 {
     if (unloaded_ || !dragged_ || focus_ != dragged_ || !dragged_->takesInput())

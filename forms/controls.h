@@ -373,6 +373,9 @@ public:
     // right press on a box asks for its edit menu. In a box that the press
     // focuses, the caret goes to caretUtf16 (UTF-16 units; -1: where it was).
     Request press(Control& c, int clickCount, MouseButton button, int caretUtf16 = -1);
+    // A press on no control that takes one (the bare window, a label, a
+    // frame): it leaves the menu bar, and does nothing else.
+    void pressElsewhere();
     // A key that is no character, or any key with Control, Alt or AltGr
     // held: `letter` is the key's own letter whatever the keyboard's layout
     // (or its character, for a key with none), `character` what it types on

@@ -233,7 +233,7 @@ public:
     }
     int key(int k, bool shift, bool ctrl, bool alt, bool altGr, int letter, int character)
     {
-        if (k < 0 || k > static_cast<int>(forms::Key::F2))
+        if (k < 0 || k > static_cast<int>(forms::Key::Alt))
             return 0;
         forms::Modifiers m;
         m.shift = shift;
@@ -243,6 +243,15 @@ public:
         return static_cast<int>(core_->key(static_cast<forms::Key>(k), m, static_cast<char32_t>(letter),
                                            static_cast<char32_t>(character)));
     }
+    // A key let go (only Alt's means anything), and the keyboard gone to
+    // another window (the page's window lost it).
+    void keyUp(int k)
+    {
+        if (k >= 0 && k <= static_cast<int>(forms::Key::Alt))
+            core_->keyUp(static_cast<forms::Key>(k));
+    }
+    void keyboardLost() { core_->keyboardLost(); }
+    void pressElsewhere() { core_->pressElsewhere(); }
     // The pointer dragged with the left button held, over UTF-16 position
     // `units` of the box the drag selects in (dragged(): its index, or -1);
     // the button let go.
@@ -338,6 +347,9 @@ EMSCRIPTEN_BINDINGS(sottrazione_web)
         .function("copyFrom", &WebWindow::copyFrom)
         .function("press", &WebWindow::press)
         .function("key", &WebWindow::key)
+        .function("keyUp", &WebWindow::keyUp)
+        .function("keyboardLost", &WebWindow::keyboardLost)
+        .function("pressElsewhere", &WebWindow::pressElsewhere)
         .function("editMenu", &WebWindow::editMenu)
         .function("drag", &WebWindow::drag)
         .function("release", &WebWindow::release)

@@ -104,6 +104,8 @@ function drawWindow(doc, core, client, menubar) {
 
   const form = core.form();
   doc.title = form.caption;
+  const heading = doc.getElementById("heading"); // the page's level-one heading, for assistive technology
+  if (heading) heading.textContent = form.caption;
   if (form.defaultFamily !== null) doc.body.style.fontFamily = family(form.defaultFamily);
   doc.body.style.fontSize = size(form.defaultPoints);
   for (let i = 0; i < core.count(); i++) {
@@ -139,6 +141,7 @@ function drawWindow(doc, core, client, menubar) {
       menubar.append(b);
     }
   }
+  menubar.setAttribute("aria-orientation", "horizontal"); // Left and Right move along it
   const menu = form.menu.map((m) => ({ index: m.index, element: doc.getElementById("m-" + m.name) }));
 
   // An option's caption that is too wide breaks at its blanks when the option

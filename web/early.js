@@ -118,7 +118,7 @@ window.sottrazioneEarly = (function () {
   // a modifier alone) is no key of the window's: null.
   const KEYS = new Map([["Tab", 0], ["ArrowLeft", 1], ["ArrowRight", 2], ["Home", 3], ["End", 4], ["Backspace", 5],
                         ["Delete", 6], ["Insert", 7], ["Enter", 8], ["Escape", 9], ["ContextMenu", 10], ["F10", 11],
-                        ["F2", 13]]);
+                        ["F2", 13], ["Alt", 14]]);
   const LETTER = 12;
   function chord(e) {
     const c = { shift: e.shiftKey, ctrl: e.ctrlKey || e.metaKey, alt: e.altKey, altGr: e.getModifierState("AltGraph"),

@@ -64,7 +64,11 @@
       platform.showLanguage(core.language());
       if (f !== focusShown) platform.closeMenu(); // an edit menu goes with the focus
       focusShown = f;
-      platform.moveFocus(f >= 0 ? elements[f] : null, client, (shows) => {
+      // The menu bar's entry with the focus holds the page's focus, and is
+      // the one entry in the tab sequence (a roving tabindex).
+      for (const m of drawing.menu) m.element.tabIndex = m.index === f ? 0 : -1;
+      const entry = drawing.menu.find((m) => m.index === f);
+      platform.moveFocus(entry ? entry.element : f >= 0 ? elements[f] : null, client, (shows) => {
         for (let i = 0; i < rows.length; i++) {
           const rev = core.redrawRevision(i);
           if (rev !== shown[i] && shows(elements[i])) {
@@ -173,13 +177,13 @@
   // No press moves the focus by itself: the window decides what a press does
   // (the second press of a double click, a right or a middle press leave the
   // focus where it is). A press anywhere but on a control that can take the
-  // focus is no input at all.
+  // focus only leaves the menu bar.
   document.addEventListener("mousedown", (e) => {
     if (!core || ended) return;
     const i = controlAt(e);
     if (i >= 0 && rows[i].kind === "TextBox") return; // the box's own handler decides
     e.preventDefault();
-    if (i < 0 || !core.state(i).canFocus) input(() => {}); // a press the window does not take: it makes nothing appear
+    if (i < 0 || !core.state(i).canFocus) input(() => core.pressElsewhere());
   }, true);
 
   // The pointer moved with the left button held after a press: the window
@@ -230,9 +234,19 @@
   }, true);
 
   // Space and Enter act on keydown only: a button must not also press itself.
+  // Alt let go is the window's (alone, it reaches the menu bar), not the
+  // browser's own menu bar's.
   document.addEventListener("keyup", (e) => {
-    if (core && (e.key === " " || e.key === "Enter")) e.preventDefault();
+    if (!core) return;
+    if (e.key === " " || e.key === "Enter") e.preventDefault();
+    const c = e.key === "Alt" && !ended ? early.chord(e) : null;
+    if (c !== null) {
+      e.preventDefault();
+      input(() => core.keyUp(c.key));
+    }
   }, true);
+  // The keyboard went to another window (Alt+Tab): a held Alt is no longer alone.
+  window.addEventListener("blur", () => { if (core && !ended) core.keyboardLost(); });
 
   // A paste is the browser's, left to happen (assistive tools and audits see
   // a paste the page takes), up to its insertion into a box, which the box
@@ -327,6 +341,10 @@
     for (const m of drawing.menu) {
       m.element.addEventListener("mousedown", (e) => e.preventDefault()); // the focus stays where the window has it
       m.element.addEventListener("click", () => input(() => core.click(m.index)));
+      // Focus given from outside (an assistive tool): the window decides.
+      m.element.addEventListener("focus", () => {
+        if (!syncing && core.focus() !== m.index) input(() => core.focusFromOutside(m.index));
+      });
     }
     menubar.hidden = false;
     client.hidden = false;

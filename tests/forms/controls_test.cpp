@@ -859,6 +859,7 @@ TEST(MenuBar, EachKeyAtTheBarAndBeforeIt)
          [&](Bench& b) { b.press(b.check, 1, forms::MouseButton::Left); }, "check", false, {"Click check"}},
         {"a press on a label leaves the bar for the control it had", true,
          [&](Bench& b) { b.press(b.clock, 1, forms::MouseButton::Left); }, "box2", false, {}},
+        {"a press on no control as well", true, [&](Bench& b) { b.pressElsewhere(); }, "box2", false, {}},
         {"a click of another entry leaves the bar, then clicks", true, [&](Bench& b) { b.click(b.menuC); }, "box2",
          false, {"Click menuC"}},
         {"Tab stays in the bar", true, [&](Bench& b) { b.key(Key::Tab, none); b.key(Key::Tab, shift); }, "menu", true, {}},

@@ -32,19 +32,32 @@ def wait_until(what, probe, timeout=10.0, interval=0.02, retry=()):
         time.sleep(interval)
 
 
+class Lines:
+    """The lines a program writes to a pipe, each read within a deadline; what
+    came after a line waits for the next read."""
+
+    def __init__(self, fd, what):
+        self.fd, self.what, self.buffer = fd, what, b""
+
+    def read(self, timeout):
+        """The next line, without its newline: Timeout after `timeout` seconds,
+        Failure once the program has closed the pipe."""
+        import os
+        import select
+        deadline = time.monotonic() + timeout
+        while b"\n" not in self.buffer:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([self.fd], [], [], left)[0]:
+                raise Timeout("%s did not answer within %.0f s" % (self.what, timeout))
+            chunk = os.read(self.fd, 65536)
+            if not chunk:
+                raise Failure("%s ended (%r)" % (self.what, self.buffer))
+            self.buffer += chunk
+        line, _, self.buffer = self.buffer.partition(b"\n")
+        return line.decode()
+
+
 def read_line(fd, timeout, what):
-    """One line (without its newline) read from a file descriptor within
-    `timeout` seconds: what a server started here reports at its start."""
-    import os
-    import select
-    got = b""
-    deadline = time.monotonic() + timeout
-    while not got.endswith(b"\n"):
-        left = deadline - time.monotonic()
-        if left <= 0 or not select.select([fd], [], [], left)[0]:
-            raise Timeout("%s did not report within %.0f s" % (what, timeout))
-        chunk = os.read(fd, 256)
-        if not chunk:
-            raise Failure("%s ended before it reported (%r)" % (what, got))
-        got += chunk
-    return got.decode().strip()
+    """One line read from a file descriptor within `timeout` seconds: what a
+    server started here reports at its start."""
+    return Lines(fd, what).read(timeout).strip()

@@ -50,9 +50,26 @@ class X:
     def click(self, x, y, button=1):
         self.xdotool("mousemove", x, y, "click", button)
 
+    def move(self, x, y):
+        """The pointer moved to a point of the screen."""
+        self.xdotool("mousemove", x, y)
+
+    def down(self, button=1):
+        self.xdotool("mousedown", button)
+
+    def up(self, button=1):
+        self.xdotool("mouseup", button)
+
     def focus(self, window):
         """Gives a window the X focus, as a window manager would (there is none)."""
         self.xdotool("windowfocus", "--sync", window)
+
+    def focused(self):
+        """The window with the X input focus, or None."""
+        try:
+            return self.xdotool("getwindowfocus").strip()
+        except Failure:
+            return None
 
     def windows(self, *criteria):
         """The visible windows matching xdotool search's criteria (--pid N, --name RE, --class RE)."""

@@ -15,7 +15,7 @@ takes the focus (its description, then the window's line).
 
   page_test.py --site build-web/site [--lang en|it] [--browser chromium|firefox] [--keep]
 
-Exit status 77 (skipped) only when Orca, its speech server, Xvfb, xdotool or
+Skipped (kit/skip.py) only when Orca, its speech server, Xvfb, xdotool or
 the browser is not installed.
 """
 

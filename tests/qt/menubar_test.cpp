@@ -115,6 +115,12 @@ TEST(MenuBar, APressLeavesItAndAnotherWindowForgetsAHeldAlt)
     EXPECT_EQ(w.menuFocus(), nullptr);
     EXPECT_EQ(s.view.menuBar()->activeAction(), nullptr);
     EXPECT_TRUE(w.Frame2.Visible());
+    // A press on a label, which takes none, leaves it too.
+    s.key(Qt::Key_F10);
+    ASSERT_EQ(w.menuFocus(), &w.italiano);
+    s.click(w.Label4);
+    EXPECT_EQ(w.menuFocus(), nullptr);
+    EXPECT_EQ(s.view.menuBar()->activeAction(), nullptr);
 
     QTest::keyPress(win, Qt::Key_Alt, Qt::AltModifier);
     QEvent deactivate(QEvent::WindowDeactivate);

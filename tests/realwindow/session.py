@@ -122,7 +122,7 @@ class Session:
             self._settle_under_wm()
         else:
             # No window manager: give the new window the keyboard as one would.
-            self.xdotool("windowfocus", "--sync", self.wid)
+            self.x.focus(self.wid)
         wait_until("the window to be active", lambda: self.has_state(self.frame, "active"), timeout=5, retry=NOT_YET)
         self.origin = wait_until("the menu bar, above the client area", self._client_origin, timeout=5, retry=NOT_YET)
         if self.extents(self.frame)[:2] != self.client[:2]:
@@ -157,10 +157,7 @@ class Session:
     def focused_window(self):
         """The X input focus and the window manager's active window (None
         where there is none yet)."""
-        try:
-            focus = self.x.xdotool("getwindowfocus").strip()
-        except Failure:
-            focus = None
+        focus = self.x.focused()
         m = re.search(r"window id # (0x[0-9a-f]+)", self._xprop("-root", "_NET_ACTIVE_WINDOW"))
         return focus, str(int(m.group(1), 16)) if m else None
 
@@ -233,9 +230,6 @@ class Session:
             raise Failure("the program did not end within %.0f s" % timeout)
 
     # ----- input -----------------------------------------------------------
-
-    def xdotool(self, *args):
-        return self.x.xdotool(*args)
 
     def click_at(self, x, y):
         self.x.click(x, y)

@@ -11,7 +11,8 @@
 // by an input method (any bytes), Tab or Shift+Tab, a paste of any text, the
 // Delete key, a cut, caret keys with and without Shift, select-all, the
 // pointer placing the caret, focus given from outside, timer ticks, closing
-// the window. A stream read once always gives the same actions on the same
+// the window, the menu bar's keys (F10, Alt alone, Alt with a digit, the
+// arrows, Home, End, Enter, Space, Escape). A stream read once always gives the same actions on the same
 // window: the fuzz corpus (fuzz/corpus) depends on it.
 #include "forms/controls.h"
 #include "window/helpers.h"
@@ -149,6 +150,15 @@ inline std::string codes(const std::u32string& points)
 }
 
 
+// The keys that reach the menu bar or act in it: Alt is its press and
+// release with nothing between, AltDigit Alt held while a digit is pressed.
+enum class MenuKey { F10, Alt, AltDigit, Left, Right, Home, End, Enter, Space, Escape };
+inline const char* menuKeyName(MenuKey k)
+{
+    static const char* const names[] = {"F10", "Alt", "Alt+4", "Left", "Right", "Home", "End", "Enter", "Space", "Escape"};
+    return names[static_cast<int>(k)];
+}
+
 struct Action {
     enum class Kind {
         Click,            // control: a click, or a menu entry chosen
@@ -164,6 +174,7 @@ struct Action {
         FocusFromOutside, // control: focused by an assistive tool or a press the window did not see
         Tick,             // ticks: intervals of the timer
         Close,            // the title bar's close box
+        MenuKeys,         // menuKeys: one after another
     };
     Kind kind = Kind::Tick;
     forms::Control* control = nullptr;
@@ -173,6 +184,7 @@ struct Action {
     bool back = false, extend = false;
     int position = 0;
     std::vector<std::pair<forms::CaretKey, bool>> caretKeys; // each key, and whether with Shift
+    std::vector<MenuKey> menuKeys;
     unsigned ticks = 1;
 };
 
@@ -298,6 +310,12 @@ inline Action nextAction(Bytes& in, sottrazione& w)
             a.kind = K::FocusFromOutside;
             a.control = outside;
         }
+    } else if (op < 216) {
+        // The menu bar reached (F10 or Alt alone), then up to three keys of any of them.
+        a.kind = K::MenuKeys;
+        a.menuKeys.push_back(in.byte() & 1 ? MenuKey::Alt : MenuKey::F10);
+        for (unsigned n = in.below(4); n > 0; --n)
+            a.menuKeys.push_back(static_cast<MenuKey>(in.below(10)));
     } else if (op < 254) {
         a.kind = K::Tick;
     } else if (op == 254) {
@@ -355,6 +373,8 @@ inline std::string described(const Action& a, std::size_t key)
     case K::FocusFromOutside: return "focus from outside" + on;
     case K::Tick: return "ticks " + std::to_string(a.ticks);
     case K::Close: return "close";
+    case K::MenuKeys:
+        return key < a.menuKeys.size() ? std::string("menu bar key ") + menuKeyName(a.menuKeys[key]) : "menu bar keys";
     }
     return {};
 }

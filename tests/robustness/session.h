@@ -5,8 +5,8 @@
 // are checked, and what the step did is compared with what the session's own
 // models (model.h) expect of it: the caret and the selection of every box,
 // the text an edit leaves, the characters a text decodes to, how numbers are
-// written, what the screen reader is told. The first rule broken ends the
-// session.
+// written, what the screen reader is told, where the menu bar's keys put the
+// focus. The first rule broken ends the session.
 //
 // The seeded sessions of the test suite feed it random bytes; the fuzz target
 // feeds it the fuzzer's bytes. No gtest here, so both can use it.
@@ -76,7 +76,46 @@ private:
 
     std::vector<forms::TextBox*> boxes() { return {&d_->Text1, &d_->Text2, &d_->Text3}; }
 
-    enum class Act { Click, Type, Commit, Tab, Paste, Edit, Tick, Close };
+    enum class Act { Click, Type, Commit, Tab, Paste, Edit, Tick, Close, Menu };
+
+    // The menu bar as the session sees it: F10 or Alt alone reach its first
+    // entry from wherever the focus is; the arrows, Home and End move along
+    // its entries, round at the ends; Enter and Space click the entry;
+    // Escape, F10 and Alt alone give the focus back (to the control that had
+    // it, or the first of the tab order that can take it); a click on a
+    // control that takes input, a Space, Enter or Escape typed, a focus from
+    // outside on a control that can take it leave it; nothing else does.
+    struct Bar {
+        bool in = false;
+        forms::MenuEntry* entry = nullptr;
+        forms::Control* before = nullptr;
+    };
+    Bar bar_;
+
+    std::vector<forms::MenuEntry*> menuEntries()
+    {
+        std::vector<forms::MenuEntry*> entries;
+        for (const forms::MenuRow& m : menuRows())
+            entries.push_back(forms::as<forms::MenuEntry>(d_->find(m.name)));
+        return entries;
+    }
+    // Where the focus goes back to from the bar.
+    forms::Control* focusBack()
+    {
+        if (bar_.before && bar_.before->canFocus())
+            return bar_.before;
+        for (const std::string& name : tabOrderNames())
+            if (forms::Control* c = d_->find(name); c && c->canFocus())
+                return c;
+        return nullptr;
+    }
+    // The bar left after a code typed there (Space or Enter click, Escape leaves).
+    void typedInBar(char32_t code)
+    {
+        const char32_t c = model::isCharacter(code) ? code : model::replacement;
+        if (c == 32 || c == 13 || c == 27)
+            bar_.in = false;
+    }
 
     struct Before {
         std::int16_t domande, errori;
@@ -153,6 +192,8 @@ private:
             Before b = snapshot();
             const bool tookInput = a.control->takesInput();
             w.click(*a.control);
+            if (tookInput)
+                bar_.in = false;
             return checked(Act::Click, b, a.control, tookInput);
         }
         case K::Commit: {
@@ -166,12 +207,16 @@ private:
                 return "the commit decodes to " + codes(decoded) + ", not to " + codes(points);
             b.pasted = points.size();
             b.pressesButton = (b.focus && (b.focus->kind() == forms::Kind::CommandButton
-                                           || b.focus->kind() == forms::Kind::OptionButton))
+                                           || b.focus->kind() == forms::Kind::OptionButton
+                                           || b.focus->kind() == forms::Kind::MenuEntry))
                               && points.find_first_of(U" \r") != std::u32string::npos;
             if (utf16)
                 w.typeText(a.text16);
             else
                 w.typeText(a.text);
+            for (const char32_t cp : points)
+                if (bar_.in)
+                    typedInBar(cp);
             if (std::string broken = keysOfCommit(b, points); !broken.empty())
                 return broken;
             return checked(Act::Commit, b);
@@ -184,6 +229,8 @@ private:
                 Before b = snapshot();
                 w.type(key);
                 b.typed = key;
+                if (bar_.in)
+                    typedInBar(key);
                 if (std::string broken = checked(Act::Type, b); !broken.empty())
                     return broken;
             }
@@ -262,9 +309,15 @@ private:
                 w.selectAll();
             else
                 w.focusFromOutside(*a.control);
+            if (a.kind == K::FocusFromOutside && bar_.in) {
+                if (auto* entry = forms::as<forms::MenuEntry>(a.control))
+                    bar_.entry = entry;
+                else if (a.control->canFocus())
+                    bar_.in = false;
+            }
             if (a.kind == K::FocusFromOutside && w.focus() != b.focus && w.focus() != a.control)
                 return "focus from outside went to neither " + a.control->name() + " nor stayed";
-            if (a.kind == K::FocusFromOutside && w.focus() == a.control && !a.control->canFocus())
+            if (a.kind == K::FocusFromOutside && w.focus() == a.control && !a.control->canFocus() && !bar_.in)
                 return "focus from outside went to " + a.control->name() + ", which cannot take it";
             return checked(Act::Edit, b);
         }
@@ -285,10 +338,88 @@ private:
                 note();
             Before b = snapshot();
             w.close();
+            bar_.in = false;
             return checked(Act::Close, b);
         }
+        case K::MenuKeys:
+            for (; key_ < a.menuKeys.size(); ++key_) {
+                if (trace_)
+                    note();
+                if (std::string broken = menuKey(a.menuKeys[key_]); !broken.empty())
+                    return broken;
+            }
+            return {};
         }
         return {};
+    }
+
+    // One of the menu bar's keys, played and judged.
+    std::string menuKey(MenuKey k)
+    {
+        W& w = *d_;
+        using Key = forms::Key;
+        const forms::Modifiers none{}, alt{false, false, true};
+        Before b = snapshot();
+        const bool wasIn = bar_.in && !w.unloaded();
+        const int caret = static_cast<int>(k) - static_cast<int>(MenuKey::Left); // Left, Right, Home, End: 0..3
+        const bool caretKey = caret >= 0 && caret < 4;
+        if (!wasIn && b.edited >= 0 && caretKey) {
+            b.predicted = true;
+            (b.expected = b.box[static_cast<std::size_t>(b.edited)]).key(caret, false);
+        }
+        switch (k) {
+        case MenuKey::F10: w.key(Key::F10, none); break;
+        case MenuKey::Alt:
+            w.key(Key::Alt, alt);
+            w.keyUp(Key::Alt);
+            break;
+        case MenuKey::AltDigit:
+            w.key(Key::Alt, alt);
+            w.key(Key::Letter, alt, U'4', U'4');
+            w.keyUp(Key::Alt);
+            break;
+        case MenuKey::Left: w.key(Key::Left, none); break;
+        case MenuKey::Right: w.key(Key::Right, none); break;
+        case MenuKey::Home: w.key(Key::Home, none); break;
+        case MenuKey::End: w.key(Key::End, none); break;
+        case MenuKey::Enter: w.key(Key::Enter, none); break;
+        case MenuKey::Space: w.type(32); break;
+        case MenuKey::Escape: w.key(Key::Escape, none); break;
+        }
+        if (b.unloaded)
+            return checked(Act::Menu, b);
+        const bool toggles = k == MenuKey::F10 || k == MenuKey::Alt;
+        if (!wasIn) {
+            if (toggles) {
+                bar_ = {true, menuEntries().front(), b.focus};
+                return checked(Act::Menu, b);
+            }
+            if (caretKey)
+                return checked(Act::Edit, b);
+            if (k == MenuKey::AltDigit)
+                return checked(Act::Menu, b);
+            b.typed = k == MenuKey::Enter ? 13 : k == MenuKey::Space ? 32 : 27; // the keys they always were
+            return checked(Act::Type, b);
+        }
+        if (k == MenuKey::Enter || k == MenuKey::Space) {
+            forms::MenuEntry* clicked = bar_.entry;
+            bar_.in = false;
+            return checked(Act::Click, b, clicked, true);
+        }
+        if (toggles || k == MenuKey::Escape) {
+            forms::Control* back = focusBack();
+            bar_.in = false;
+            if (w.focus() != back)
+                return "the menu bar gave the focus to " + (w.focus() ? w.focus()->name() : std::string("nothing"))
+                       + ", not to " + (back ? back->name() : std::string("nothing"));
+        } else if (caretKey) {
+            const std::vector<forms::MenuEntry*> entries = menuEntries();
+            const int n = static_cast<int>(entries.size());
+            const int at = static_cast<int>(std::find(entries.begin(), entries.end(), bar_.entry) - entries.begin());
+            bar_.entry = entries[static_cast<std::size_t>(caret == 0 ? (at + n - 1) % n : caret == 1 ? (at + 1) % n
+                                                          : caret == 2 ? 0 : n - 1)];
+        }
+        return checked(Act::Menu, b);
     }
 
     std::string checked(Act act, const Before& b, forms::Control* clicked = nullptr, bool tookInput = false)
@@ -422,7 +553,8 @@ private:
         }
         const bool buttonPress = (act == A::Type && b.focus
                                   && (b.focus->kind() == forms::Kind::CommandButton
-                                      || b.focus->kind() == forms::Kind::OptionButton)
+                                      || b.focus->kind() == forms::Kind::OptionButton
+                                      || b.focus->kind() == forms::Kind::MenuEntry)
                                   && (typed == 32 || typed == 13))
                                  || (act == A::Commit && b.pressesButton);
         if (buttonPress && act == A::Type && b.focus->Click) {
@@ -437,6 +569,8 @@ private:
         }
         if (act == A::Tab && !log.empty())
             return "Tab ran " + log.front();
+        if (act == A::Menu && !log.empty())
+            return "a menu bar key ran " + log.front();
         if (act == A::Close && !log.empty())
             return "closing ran " + log.front();
         if (act == A::Close && !w.unloaded())
@@ -672,8 +806,10 @@ private:
         }
         if (std::string broken = checkNarration(languageWas); !broken.empty())
             return broken;
-        if (w.unloaded())
+        if (w.unloaded()) {
+            bar_.in = false;
             return {};
+        }
 
         // The panel, once gone, stays gone; so does the mode frame once shown.
         if (!w.Frame3.Visible())
@@ -695,9 +831,14 @@ private:
         if (w.limite != 0 && w.limite != 10 && w.limite != 20 && w.limite != 1000)
             return "limite is " + std::to_string(w.limite);
 
-        // The focus sits on a control that can hold it.
-        if (w.focus() && !w.focus()->canFocus())
+        // The focus sits on a control that can hold it, or on the menu bar's
+        // entry where the session's own reckoning puts it.
+        if (w.focus() && !w.focus()->canFocus() && w.focus() != w.menuFocus())
             return "the focus is on " + w.focus()->name() + ", which cannot take it";
+        if ((w.menuFocus() != nullptr) != bar_.in)
+            return bar_.in ? "the menu bar lost the focus" : "the menu bar took the focus";
+        if (bar_.in && w.menuFocus() != bar_.entry)
+            return "the menu bar's focus is on " + w.menuFocus()->name() + ", not on " + bar_.entry->name();
 
         // One option at most in each group.
         if (w.Option1.Value() + w.Option2.Value() + w.Option3.Value() > 1)

@@ -596,17 +596,17 @@ class WebKit(WithoutDevTools, Browser):
         x, y = page.centre(page.element(name))
         d.execute_script("window.screenOffset = null; addEventListener('pointermove', (e) => {"
                          " screenOffset = [e.screenX - e.clientX, e.screenY - e.clientY]; }, {once: true})")
-        d.x.xdotool("mousemove", x, y + 1)  # the page is somewhere below the browser's toolbar
-        d.x.xdotool("mousemove", x, y)
+        d.x.move(x, y + 1)  # the page is somewhere below the browser's toolbar
+        d.x.move(x, y)
         wait_until("the pointer over the page", lambda: d.execute_script("return screenOffset !== null"))
         dx, dy = d.execute_script("return screenOffset")
-        d.x.xdotool("mousemove", x + dx, y + dy)
-        d.x.xdotool("mousedown", 1)
+        d.x.move(x + dx, y + dy)
+        d.x.down()
         try:  # held until the page is in full screen, or for a second
             wait_until("full screen", self.full_screen, timeout=1)
         except AssertionError:
             pass
-        d.x.xdotool("mouseup", 1)
+        d.x.up()
 
 
 class WebKitEditMenu(WebKit):

@@ -95,6 +95,7 @@ require(path.resolve(moduleJs))().then((Module) => {
     page = page.replace(from, to);
   };
   replace("<title>Sottrazione</title>", `<title>${escapeText(doc.title)}</title>`);
+  replace('<h1 id="heading" class="offscreen">Sottrazione</h1>', `<h1 id="heading" class="offscreen">${escapeText(doc.title)}</h1>`);
   const bodyStyle = Object.entries(doc.body.style).map(([k, v]) => `${kebab(k)}: ${v}`).join("; ");
   replace("<body>", `<body style="${escapeAttr(bodyStyle)}">`);
   replace('<div id="menubar" role="menubar" hidden></div>', `<div id="menubar" role="menubar">\n${inner(menubar)}\n</div>`);
