@@ -8,8 +8,8 @@ headless, each run a first visit (Lighthouse empties the site's storage).
   lighthouse.py --site build-web/site [--runs N] [--keep DIR]
 
 Prints, for each preset and run, the four category scores (performance,
-accessibility, best practices, SEO) and the ids of the audits that fail,
-with what each reports. --keep leaves each run's JSON report in DIR."""
+accessibility, best practices, SEO) and the ids of the audits that fail (a
+score under 0.9, as Lighthouse's report counts them), with what each reports. --keep leaves each run's JSON report in DIR."""
 import argparse
 import json
 import os
@@ -26,8 +26,12 @@ CHROME = "/usr/bin/chromium"
 CATEGORIES = [("performance", "performance"), ("accessibility", "accessibility"),
               ("best-practices", "best practices"), ("seo", "SEO")]
 PRESETS = {"mobile": [], "desktop": ["--preset=desktop"]}
-# Audits that are scored; the others only inform.
+# Audits that are scored (the others only inform), and the score below which
+# Lighthouse's report counts one as failed (from 0.9 it shows it as passed).
 SCORED = {"binary", "numeric", "metricSavings"}
+PASSED = 0.9
+METRICS = [("first-contentful-paint", "FCP"), ("largest-contentful-paint", "LCP"), ("total-blocking-time", "TBT"),
+           ("cumulative-layout-shift", "CLS")]
 
 
 def run(url, preset, report):
@@ -43,9 +47,11 @@ def run(url, preset, report):
     scores = {c: result["categories"][c]["score"] for c, _ in CATEGORIES}
     failing = []
     for audit in result["audits"].values():
-        if audit.get("scoreDisplayMode") in SCORED and audit.get("score") is not None and audit["score"] < 1:
+        if audit.get("scoreDisplayMode") in SCORED and audit.get("score") is not None and audit["score"] < PASSED:
             failing.append((audit["id"], audit.get("displayValue") or audit.get("title", "")))
-    return scores, sorted(failing)
+    metrics = {name: result["audits"][audit].get("displayValue", "-").replace("\u00a0", " ")
+               for audit, name in METRICS}
+    return scores, sorted(failing), metrics
 
 
 def main():
@@ -65,10 +71,11 @@ def main():
         for preset in PRESETS:
             for i in range(args.runs):
                 report = os.path.join(work, f"{preset}-{i + 1}.json")
-                scores, failing = run(server.url, preset, report)
+                scores, failing, metrics = run(server.url, preset, report)
                 figures = "  ".join(f"{name} {round(scores[c] * 100) if scores[c] is not None else '-'}"
                                     for c, name in CATEGORIES)
                 print(f"{preset:8} run {i + 1}: {figures}")
+                print("           " + "  ".join(f"{name} {value}" for name, value in metrics.items()))
                 for audit, detail in failing:
                     print(f"           failing: {audit}" + (f" ({detail})" if detail else ""))
                 sys.stdout.flush()
