@@ -126,8 +126,11 @@ if (said !== "" && line !== said) wrong.push(["announce", line, said]);
 rows.push("(spoken)\t" + esc(said));
 const f = sottrazione.focus();
 rows.push("(focus)\t" + (f || ""));
-if (f && document.activeElement !== document.getElementById("c-" + f))
+// The focus on its control's element, or on the menu bar's item (the only one in the tab sequence).
+if (f && document.activeElement !== (document.getElementById("c-" + f) || document.getElementById("m-" + f)))
   wrong.push(["focus", document.activeElement && document.activeElement.id, f]);
+for (const m of document.querySelectorAll("#menubar [role=menuitem]"))
+  if ((m.tabIndex === 0) !== (m.id === "m-" + f)) wrong.push(["tabindex", m.id, m.tabIndex]);
 return [rows.join("\n"), wrong];
 """
 
@@ -267,7 +270,7 @@ class Page:
         elif verb == "key":
             name, _, shift = arg.partition(" ")
             key = {"Left": Keys.LEFT, "Right": Keys.RIGHT, "Home": Keys.HOME, "End": Keys.END,
-                   "Backspace": Keys.BACKSPACE, "Delete": Keys.DELETE}[name]
+                   "Backspace": Keys.BACKSPACE, "Delete": Keys.DELETE, "F10": Keys.F10, "Return": Keys.ENTER}[name]
             if shift:
                 self.chord(Keys.SHIFT, key)
             else:

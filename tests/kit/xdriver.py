@@ -15,7 +15,7 @@ from kit.wait import Lines, Failure, wait_until
 
 
 class XDriver:
-    KEYS = {",": "comma", ".": "period", "-": "minus", "+": "plus", " ": "space"}
+    KEYS = {",": "comma", ".": "period", "-": "minus", "+": "plus", " ": "space", "Alt": "Alt_L"}
     BUTTONS = {"left": "1", "middle": "2", "right": "3"}
     # The numeric keypad's keys: their keycodes in the server's keymap, and
     # whether Num Lock must be on (True), off (False) or either (None).

@@ -6,7 +6,8 @@ acts with real X keys only, as a child who cannot see the window does (Tab,
 Space, Return and the digits), and reads what Orca spoke from its debug log.
 For each language: the language from the start panel by keyboard; a computer
 exercise answered right and one answered wrong, then Execute; a child-mode
-exercise with a second number refused.
+exercise with a second number refused; the menu bar reached by F10, its
+entries said as the arrows move along it.
 
   orca_test.py --program PATH [--lang en|it] [--wm] [--keep]
 
@@ -173,6 +174,17 @@ def road(child, exercise_set=None):
     child.expect(w["second"], "the second box, named by its prompt, as it takes the focus")
     child.keys("3", "0")
     child.expect(w["second"], "the prompt that comes back when 30 is refused")
+
+    # The menu bar by keyboard: F10 takes the focus to its first entry, the
+    # arrows along it, each entry said by its name; Escape gives it back.
+    child.keys("F10")
+    child.expect("Italiano", "the menu bar's first entry as F10 takes the focus there")
+    child.keys("Right")
+    child.expect("English", "the next entry as Right moves along the bar")
+    child.keys("End")
+    child.expect("Español", "the last entry as End goes there")
+    child.keys("Escape")
+    child.expect(w["second"], "the second box again as Escape gives the focus back")
 
 
 def play(program, lang, keep, wm):

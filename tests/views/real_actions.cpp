@@ -253,6 +253,12 @@ std::vector<RealAction> nextRealActions(robustness::Bytes& in, sottrazione& w)
         break;
     }
     case K::Close: break; // a page has no title bar to close
+    case K::MenuKeys:
+        for (const robustness::MenuKey k : a.menuKeys) {
+            static const char* const names[] = {"F10", "Alt", "4", "Left", "Right", "Home", "End", "Return", "space", "Escape"};
+            out.push_back(key(names[static_cast<int>(k)], false, false, k == robustness::MenuKey::AltDigit));
+        }
+        break;
     }
     return out;
 }
@@ -297,7 +303,7 @@ void playKey(sottrazione& w, const RealAction& a, Serve&& serve)
         {"Tab", forms::Key::Tab},       {"Left", forms::Key::Left},     {"Right", forms::Key::Right},
         {"Home", forms::Key::Home},     {"End", forms::Key::End},       {"BackSpace", forms::Key::Backspace},
         {"Delete", forms::Key::Delete}, {"Return", forms::Key::Enter}, {"Escape", forms::Key::Escape},
-        {"Menu", forms::Key::Menu},         {"Insert", forms::Key::Insert}};
+        {"Menu", forms::Key::Menu},         {"Insert", forms::Key::Insert}, {"F10", forms::Key::F10}};
     // The numeric keypad's keys are the keys they stand for: with Num Lock
     // on, characters; with it off, the editing keys (and nothing where the
     // window has no such key: Up, Begin).
@@ -316,7 +322,25 @@ void playKey(sottrazione& w, const RealAction& a, Serve&& serve)
     forms::Modifiers m;
     m.shift = a.shift;
     m.ctrl = a.ctrl;
-    m.alt = a.alt;
+    m.alt = a.alt || name == "Alt";
+    // Alt goes down before the key it is held with (after Control and
+    // Shift), and comes up after it: alone, it reaches the menu bar.
+    if (m.alt) {
+        serve(w.key(forms::Key::Alt, m));
+        if (name == "Alt") {
+            w.keyUp(forms::Key::Alt);
+            return;
+        }
+    }
+    struct AltUp {
+        sottrazione& w;
+        bool held;
+        ~AltUp()
+        {
+            if (held)
+                w.keyUp(forms::Key::Alt);
+        }
+    } altUp{w, m.alt};
     for (const auto& [keyName, key] : named)
         if (name == keyName) {
             serve(w.key(key, m));

@@ -11,7 +11,8 @@
 // Each action is also a line of text that the drivers of the views read:
 //   press NAME DX DY COUNT left|middle|right   (DX, DY: pixels from NAME's top left)
 //   key [ctrl+][alt+][shift+]KEY               (KEY: Tab Left Right Home End Delete
-//                                               BackSpace Return Escape space Menu, a letter,
+//                                               BackSpace Return Escape space Menu F10, Alt
+//                                               (pressed and let go alone), a letter,
 //                                               a key of the numeric keypad: KP_0..KP_9,
 //                                               KP_Decimal, KP_Add, KP_Subtract, KP_Enter with
 //                                               Num Lock on; KP_Home, KP_End, KP_Left, KP_Right,

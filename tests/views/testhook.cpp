@@ -210,7 +210,13 @@ QString TestHook::wrongWidgets() const
             }
         }
     }
+    // The focus on its control's widget, or, for the menu bar's entry, on the
+    // bar with that entry active.
     const forms::Control* f = view_.controlFor(QApplication::focusWidget());
+    if (QApplication::focusWidget() == view_.menuBar())
+        for (const forms::Control* c : core_.controls())
+            if (QAction* a = view_.actionFor(*c); a && a == view_.menuBar()->activeAction())
+                f = c;
     wrong("focus", f ? qs(f->name()) : QString(), core_.focus() ? qs(core_.focus()->name()) : QString());
     return out;
 }

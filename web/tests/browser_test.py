@@ -52,6 +52,11 @@ SESSIONS = {
         "key Left shift", "key Left shift", "key Backspace", "selectall", "copy", "key Right", "key Left",
         "key Home shift", "cut", "type 7", "click Text2", "type 3", "key Home", "type 0", "selectall", "type 2",
     ],
+    "the menu bar by keyboard, a language chosen mid-drill": [
+        "click CmdEnglish", "click computer", "click Option2", "type 1", "key F10", "key Right", "type 5",
+        "key Left", "key Left", "key End", "key Home", "key Right", "key Return", "click computer", "click Option1",
+        "key F10", "key Right", "key Right", "key Return",
+    ],
     "committed and pasted text of any kind": [
         "click CmdEnglish", "click sceltamia", "ime 4", "ime x", "ime 7", "paste 3", "paste 1a",
         "click Text2", "ime \u0663", "paste 2", "click Text3", "ime 5", "paste ½", "type 5",
@@ -137,6 +142,24 @@ class Browser(unittest.TestCase):
         for name, steps in SESSIONS.items():
             with self.subTest(name):
                 self.play(self.page(), steps)
+
+    def test_menu_bar_by_keyboard_is_a_menubar_whose_focused_item_has_the_focus(self):
+        """F10, then the arrows: the page's focus on the window's entry, the one menuitem of the
+        horizontal menubar in the tab sequence; F10 before any language too; Enter chooses."""
+        p = self.page()
+        d = self.driver
+        bar = ("const m = [...document.querySelectorAll('#menubar [role=menuitem]')];"
+               "return [document.getElementById('menubar').getAttribute('aria-orientation'),"
+               " document.activeElement.id, m.filter((e) => e.tabIndex === 0).map((e) => e.id)]")
+        p.step("key F10")
+        wait_until("the first entry focused", lambda: d.execute_script(bar) == ["horizontal", "m-italiano", ["m-italiano"]])
+        p.step("key Right")
+        wait_until("the next entry focused", lambda: d.execute_script(bar)[1:] == ["m-English", ["m-English"]])
+        p.step("key Return")
+        wait_until("English chosen", lambda: p.caption("esegui") == "Execute")
+        self.assertEqual(d.execute_script(bar)[2], [])
+        self.assertNotEqual(d.execute_script("return document.activeElement.getAttribute('role')"), "menuitem")
+        self.assertEqual(p.errors(), [])
 
     def test_copy_and_cut_put_the_window_s_selection_on_the_clipboard(self):
         p = self.page()

@@ -18,6 +18,7 @@ class ChromiumPlayer:
             "Home": ("Home", "Home", 36), "End": ("End", "End", 35), "Delete": ("Delete", "Delete", 46),
             "BackSpace": ("Backspace", "Backspace", 8), "Return": ("Enter", "Enter", 13),
             "Escape": ("Escape", "Escape", 27), "space": (" ", "Space", 32), "Menu": ("ContextMenu", "ContextMenu", 93),
+            "F10": ("F10", "F10", 121), "Alt": ("Alt", "AltLeft", 18),
             ",": (",", "Comma", 188), ".": (".", "Period", 190), "-": ("-", "Minus", 189), "+": ("+", "Equal", 187)}
     # The numeric keypad's keys, as a browser has them with Num Lock on (digits) or off.
     KEYPAD = {**{f"KP_{d}": (str(d), f"Numpad{d}", 96 + d) for d in range(10)},

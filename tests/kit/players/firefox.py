@@ -23,7 +23,7 @@ class FirefoxPlayer(ChromiumPlayer):
     # that the page has them at the keypad's place
     KEY_VALUES = {"Tab": Keys.TAB, "Left": Keys.LEFT, "Right": Keys.RIGHT, "Home": Keys.HOME, "End": Keys.END,
                   "Delete": Keys.DELETE, "BackSpace": Keys.BACKSPACE, "Return": Keys.RETURN, "Escape": Keys.ESCAPE,
-                  "space": " ", **{f"KP_{d}": getattr(Keys, f"NUMPAD{d}") for d in range(10)},
+                  "space": " ", "F10": Keys.F10, "Alt": Keys.ALT, **{f"KP_{d}": getattr(Keys, f"NUMPAD{d}") for d in range(10)},
                   "KP_Decimal": Keys.DECIMAL, "KP_Add": Keys.ADD, "KP_Subtract": Keys.SUBTRACT, "KP_Enter": Keys.ENTER,
                   "KP_End": NUMPAD_END, "KP_Home": NUMPAD_HOME, "KP_Left": NUMPAD_LEFT, "KP_Up": NUMPAD_UP,
                   "KP_Right": NUMPAD_RIGHT, "KP_Insert": NUMPAD_INSERT, "KP_Delete": NUMPAD_DELETE,
