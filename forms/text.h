@@ -25,6 +25,10 @@ std::u32string utf16Decode(const std::u16string& s);
 // left: the paste changes nothing.
 std::string pastedText(const std::string& utf8);
 // What a box inserts when typed: 32..126, 160 and up but the surrogates.
+// The text without the blanks (spaces, tabs, line breaks) around it;
+// blank(): nothing but blanks, or empty.
+std::string trimBlanks(const std::string& s);
+bool blank(const std::string& s);
 bool printableCode(char32_t code);
 
 } // namespace forms

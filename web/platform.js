@@ -121,7 +121,7 @@ window.sottrazionePlatform = (function () {
     }
     menu.style.left = at.x + "px";
     menu.style.top = at.y + "px";
-    document.body.append(menu);
+    document.querySelector("main").append(menu); // in the page's landmark, as all of the window is
     openMenu = menu;
   }
   // A press anywhere else closes it, and so does the next key, before the

@@ -27,5 +27,4 @@ void OptionWidget::setCaption(const QString& caption)
         }
     }
     setText(QString(shown).replace('&', QStringLiteral("&&"))); // an ampersand is a letter
-    setAccessibleName(shown == caption ? QString() : caption); // a wrapped caption is read as one line
 }

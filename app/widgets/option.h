@@ -3,7 +3,8 @@
 // area, and only the window sets its checked state (the second press of a
 // double click reaches the window with its count). A caption too wide for
 // the control breaks at a blank onto a second line when the control is tall
-// enough for two; its accessible name stays the caption as it is.
+// enough for two; its accessible name is the window's (View sets it), the
+// caption on one line.
 #include <QRadioButton>
 
 class OptionWidget : public QRadioButton {

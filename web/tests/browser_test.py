@@ -108,7 +108,7 @@ class Browser(unittest.TestCase):
             if self.playable(one)]
         expected = self.native.run(steps)
         for i, step in enumerate(steps):
-            page.step(step)
+            page.step(step, number=i)
             shown, wrong = page.read()
             self.assertEqual(wrong, [], f"the page does not show the window's state after {step!r}")
             self.assertEqual(shown, expected[i], f"the page and the desktop differ after step {i}: {step!r}")
@@ -231,7 +231,7 @@ window.addEventListener('beforeinput', (e) => pastes.push([e.inputType, e.defaul
         d = self.driver
         d.execute_script(  # every menu the page opens, counted
             "window.opened = 0; new MutationObserver((records) => { for (const r of records) for (const n of r.addedNodes)"
-            " if (n.classList && n.classList.contains('editmenu')) opened++; }).observe(document.body, {childList: true})")
+            " if (n.classList && n.classList.contains('editmenu')) opened++; }).observe(document.body, {childList: true, subtree: true})")
         p.chord(Keys.SHIFT, Keys.F10)
         # Firefox follows the key with a context menu event of its own: it opens nothing more.
         d.execute_script("document.activeElement.dispatchEvent(new MouseEvent('contextmenu',"
@@ -374,10 +374,7 @@ window.addEventListener('beforeinput', (e) => pastes.push([e.inputType, e.defaul
 
     def test_accessibility_tree_names_every_control(self):
         p = self.page()
-        for name in ("CmdEnglish", "sceltamia"):
-            p.click(name)
-        tree = self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
-        by_backend = {n.get("backendDOMNodeId"): n for n in tree if not n.get("ignored")}
+        by_backend = {}
 
         def ax(element_id):
             doc = self.driver.execute_cdp_cmd("DOM.getDocument", {"depth": 0})
@@ -387,23 +384,41 @@ window.addEventListener('beforeinput', (e) => pastes.push([e.inputType, e.defaul
             n = by_backend.get(backend)
             return (n["role"]["value"], n.get("name", {}).get("value", "")) if n else None
 
-        states = {s["name"]: s for s in self.driver.execute_script("return sottrazione.states()")}
-        prompts = {"Text1": "primoaddendo", "Text2": "secondoaddendo", "Text3": "risultato"}
-        roles = {"CommandButton": "button", "OptionButton": "radio", "Picture": "image", "TextBox": "textbox"}
-        checked = 0
-        for name, s in states.items():
-            if s["kind"] not in roles or not p.element(name).is_displayed():
-                continue
-            want = s["caption"].strip() if s["kind"] != "Picture" else "\u2190"
-            if name in prompts:
-                want = states[prompts[name]]["caption"].strip()
-            with self.subTest(name):
-                self.assertEqual(ax("c-" + name), (roles[s["kind"]], want))
-                if s["canFocus"]:  # a box that can be used has its prompt beside it
-                    self.assertNotEqual(want, "")
-                checked += 1
-        self.assertGreaterEqual(checked, 13)
+        def names_as_the_window_gives_them():
+            # Every control shown has the window's name, never blank; a box its prompt's words
+            # while the prompt says any.
+            tree = self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+            by_backend.clear()
+            by_backend.update({n.get("backendDOMNodeId"): n for n in tree if not n.get("ignored")})
+            states = {s["name"]: s for s in self.driver.execute_script("return sottrazione.states()")}
+            prompts = {"Text1": "primoaddendo", "Text2": "secondoaddendo", "Text3": "risultato"}
+            roles = {"CommandButton": "button", "OptionButton": "radio", "Picture": "image", "TextBox": "textbox"}
+            checked = 0
+            for name, s in states.items():
+                if s["kind"] not in roles or not p.element(name).is_displayed():
+                    continue
+                want = s["accessibleName"]
+                with self.subTest(name):
+                    self.assertEqual(ax("c-" + name), (roles[s["kind"]], want))
+                    self.assertNotEqual(want.strip(), "")
+                    if name in prompts and states[prompts[name]]["caption"].strip():
+                        self.assertEqual(want, states[prompts[name]]["caption"].strip())
+                    checked += 1
+            self.assertGreaterEqual(checked, 13)
+            # A disabled label is told as disabled, as it is drawn.
+            for name, s in states.items():
+                if s["kind"] == "Label":
+                    self.assertEqual(p.element(name).get_attribute("aria-disabled"), None if s["enabled"] else "true")
+
+        # Before a language: blank captions and prompts, named in Italian.
+        names_as_the_window_gives_them()
+        self.assertEqual(ax("c-Azzera"), ("button", "Azzera"))
+        self.assertEqual(ax("c-Text1"), ("textbox", "Primo numero"))
+        for name in ("CmdEnglish", "sceltamia"):
+            p.click(name)
+        names_as_the_window_gives_them()
         self.assertEqual(ax("c-Text1"), ("textbox", "Write the first number"))
+        self.assertEqual(ax("c-Text3"), ("textbox", "Difference"))
         self.assertEqual(ax("c-Frame2"), ("radiogroup", "Choice"))
         for menu in ("italiano", "English", "francais", "Spagnolo"):
             self.assertEqual(ax("m-" + menu)[0], "menuitem")
