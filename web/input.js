@@ -66,10 +66,9 @@
       focusShown = f;
       // The menu bar's entry with the focus holds the page's focus, and is
       // the one entry in the tab sequence (a roving tabindex).
-      // Written only when it moves: a tick redraws no more than what it changes.
       for (const m of drawing.menu) {
-        const tab = m.index === f ? 0 : -1;
-        if (m.element.tabIndex !== tab) m.element.tabIndex = tab;
+        const tabIndex = m.index === f ? 0 : -1;
+        if (m.element.tabIndex !== tabIndex) m.element.tabIndex = tabIndex; // (a tick changes no attribute)
       }
       const entry = drawing.menu.find((m) => m.index === f);
       platform.moveFocus(entry ? entry.element : f >= 0 ? elements[f] : null, client, (shows) => {

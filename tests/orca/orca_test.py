@@ -11,7 +11,7 @@ entries said as the arrows move along it.
 
   orca_test.py --program PATH [--lang en|it] [--wm] [--keep]
 
-Exit status 77 (skipped) only when Orca or the speech server is not installed.
+Skipped (kit/skip.py) only when Orca or the speech server is not installed.
 """
 
 import argparse

@@ -102,10 +102,16 @@ class Browser(unittest.TestCase):
 
     def play(self, page, steps):
         """Plays the steps on the page and the native window; both must show the same after each
-        key (what is spoken is what the last input made appear)."""
-        steps = [
-            one for step in steps for one in ([f"type {ch}" for ch in step[5:]] if step.startswith("type ") else [step])
-            if self.playable(one)]
+        key (what is spoken is what the last input made appear). A step this browser's driver
+        cannot give is left out of the session, on the page and on the window alike, and
+        reported as skipped with the reason."""
+        steps = [one for step in steps for one in ([f"type {ch}" for ch in step[5:]] if step.startswith("type ") else [step])]
+        for step in steps:
+            why = self.unplayable(step)
+            if why:
+                with self.subTest(left_out=step):
+                    self.skipTest(why)
+        steps = [step for step in steps if not self.unplayable(step)]
         expected = self.native.run(steps)
         for i, step in enumerate(steps):
             page.step(step, number=i)
@@ -114,10 +120,9 @@ class Browser(unittest.TestCase):
             self.assertEqual(shown, expected[i], f"the page and the desktop differ after step {i}: {step!r}")
         self.assertEqual(page.errors(), [])
 
-    def playable(self, step):
-        """Whether this browser's driver can give the step (the others are left out of the
-        session, on the page and on the window alike)."""
-        return True
+    def unplayable(self, step):
+        """Why this browser's driver cannot give the step, or None."""
+        return None
 
     def test_start_screen_shows_the_panel_in_front_and_hides_the_drill(self):
         p = self.page()
@@ -657,10 +662,11 @@ class Firefox(WithoutDevTools, Browser):
     """The page in Firefox (Gecko), headless, over WebDriver BiDi."""
     start_browser = staticmethod(firefox.launch)
 
-    def playable(self, step):
-        # WebDriver BiDi has no input method: a commit is typed, and Firefox types a
-        # character beyond the 16-bit range as its two UTF-16 halves, one key each.
-        return not (step.startswith("ime ") and any(ord(c) > 0xFFFF for c in step))
+    def unplayable(self, step):
+        if step.startswith("ime ") and any(ord(c) > 0xFFFF for c in step):
+            return ("WebDriver BiDi has no input method: a commit is typed, and Firefox types a character"
+                    " beyond the 16-bit range as its two UTF-16 halves, one key each")
+        return None
 
     def test_first_touch_tap_is_applied_as_full_screen_begins(self):
         """A tablet's first tap, a touch pointer's press and release: full screen begins, and the tap counts."""
