@@ -63,6 +63,12 @@ SESSIONS = {
         "click Text2", "ime \u0663", "paste 2", "click Text3", "ime 5", "paste ½", "type 5",
         "click sceltamia", "ime 8", "ime \U0001F600", "ime 6", "paste 1\U0001F600", "ime é",
     ],
+    # Line breaks (written as the session language writes them), a huge text, a letter.
+    "hostile pastes": [
+        "click CmdEnglish", "click sceltamia", "paste 6\\r\\n5", "click Text2", "paste \\n3\\n", "click Text3",
+        "paste " + "7" * 20000, "selectall", "paste 4\\n\\n", "paste x", "paste 1\\t2", "click Text1", "selectall",
+        "paste " + "8" * 3000 + "\\n" + "9" * 3000,
+    ],
 }
 
 
@@ -169,6 +175,30 @@ class Browser(unittest.TestCase):
         for step in ("selectall", "cut"):
             p.step(step)
         self.assertEqual(p.clipboard(), "47")
+
+    # What became of each paste and of each insertion that followed it, seen
+    # once the page's own listeners are done with them.
+    WATCH_PASTES = """
+window.pastes = [];
+window.addEventListener('paste', (e) => pastes.push(['paste', e.defaultPrevented]));
+window.addEventListener('beforeinput', (e) => pastes.push([e.inputType, e.defaultPrevented]));"""
+
+    def test_a_paste_is_the_browser_s_own_and_the_window_judges_its_text(self):
+        """No box cancels a paste, as an audit tries it on each box and as the
+        browser does it: only its insertion is the window's, whose filter judges
+        the clipboard's text as it was (line breaks and all)."""
+        p = self.page()
+        self.driver.execute_script(self.WATCH_PASTES)
+        self.play(p, ["click CmdEnglish", "click sceltamia", "paste 6\\r\\n5", "paste x", "click Text2",
+                      "paste \\n3\\n"])
+        seen = self.driver.execute_script("return pastes")
+        self.assertEqual([e for e in seen if e[0] == "paste"], [["paste", False]] * 3, seen)
+        self.assertEqual([e for e in seen if e[0] != "paste"], [["insertFromPaste", True]] * 3,
+                         "the browser inserted a paste of its own, or no insertion came")
+        self.assertEqual(self.driver.execute_script(
+            "return [...document.querySelectorAll('input.c')].filter((b) =>"
+            " !b.dispatchEvent(new ClipboardEvent('paste', {cancelable: true}))).map((b) => b.id)"), [],
+            "a box cancels a paste")
 
     def child_mode_typed(self, digits):
         """A page in English, child mode, the digits typed into Text1, which has the focus."""
