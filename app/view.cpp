@@ -214,7 +214,6 @@ QWidget* View::makeWidget(forms::Control& c, QWidget* parent)
         const PixelArt* art = pictureNamed(pictureOf(c.name()));
         w = new PictureWidget(art ? imageOf(*art) : QImage(), parent);
         setColours(w, QPalette::Window, back, QPalette::WindowText, fore);
-        w->setAccessibleName(qs(core_.accessibleName(c)));
         break;
     }
     case forms::Kind::Timer:
@@ -271,7 +270,6 @@ void View::showControl(Binding& b)
     switch (c.kind()) {
     case forms::Kind::Frame:
         qobject_cast<QGroupBox*>(w)->setTitle(buttonCaption(c.Caption()));
-        w->setAccessibleName(qs(core_.accessibleName(c)));
         break;
     case forms::Kind::CommandButton:
         qobject_cast<QPushButton*>(w)->setText(buttonCaption(c.Caption()));
@@ -304,13 +302,15 @@ void View::showControl(Binding& b)
         auto* l = dynamic_cast<CaptionLabel*>(w);
         l->setText(labelCaption(c.Caption()));
         l->captionChanged(c.row().autoSize());
-        if (QWidget* named = l->buddy())
-            named->setAccessibleName(labelCaption(core_.accessibleName(*controlFor(named))));
         break;
     }
     default:
         break;
     }
+    // The name the window gives; a label is read as the text it shows.
+    if (c.kind() != forms::Kind::Label)
+        if (const QString name = qs(core_.accessibleName(c)); w->accessibleName() != name)
+            w->setAccessibleName(name);
     w->setEnabled(c.Enabled());
     w->setVisible(c.Visible());
 }

@@ -16,8 +16,10 @@
 //   through the core as its key does. A press, a drag with the button held
 //   and a drop go to the window, which decides what each does.
 // - Accessibility: every widget has the role and the name the window gives
-//   its control (a number box's name is its prompt label's caption, and the
-//   label is its buddy; an arrow's is "←").
+//   its control, told again whenever the control changes (a number box's
+//   name is its prompt label's caption, and the label is its buddy, or what
+//   the box holds while the prompt is blank; an arrow's is "←"); a label is
+//   read as its text; a disabled control is a disabled widget.
 // - Speech: after every input what the narration says appeared is spoken
 //   through a hidden notification (widgets/announcer.h); the answer box is
 //   described by its subtraction before it takes the focus; the clock is

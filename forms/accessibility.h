@@ -1,7 +1,8 @@
 #pragma once
 // What assistive tools are told of a control: its role, and what names it
 // where its caption does not say it. The window answers for each control
-// (Window::accessibleRole, accessibleName, labelOf in forms/controls.h).
+// (Window::accessibleRole, accessibleName, labelOf, needsName in
+// forms/controls.h).
 namespace forms {
 
 enum class Role { None, Group, RadioGroup, PushButton, RadioButton, Entry, Label, Image, MenuItem };

@@ -124,6 +124,10 @@ void Control::setCaptionImpl(const std::string& c)
         return;
     caption_ = c;
     touched();
+    // What it names is told another name.
+    for (Control* other : window_.controls())
+        if (window_.labelOf(*other) == this)
+            other->touched();
 }
 
 void OptionButton::setValue(bool v)
@@ -843,14 +847,48 @@ const Control* Window::labelOf(const Control& c) const
     return n && n->label ? find(n->label) : nullptr;
 }
 
+const Control* Window::namingLabel(const Control& c) const
+{
+    const Control* label = labelOf(c);
+    return label && !blank(label->Caption()) ? label : nullptr;
+}
+
 std::string Window::accessibleName(const Control& c) const
 {
     if (const NamingRow* n = form_.namingOf(c.name()); n && n->name)
         return n->name;
-    if (const Control* label = labelOf(c))
-        return label->Caption();
-    return c.kind() == Kind::TextBox || c.kind() == Kind::Picture || c.kind() == Kind::Timer ? std::string()
-                                                                                           : c.Caption();
+    if (const Control* label = namingLabel(c))
+        return trimBlanks(label->Caption());
+    const bool captioned = c.kind() != Kind::TextBox && c.kind() != Kind::Picture && c.kind() != Kind::Timer;
+    if (captioned && !blank(c.Caption()))
+        return trimBlanks(c.Caption());
+    return trimBlanks(ownName(c));
+}
+
+std::string Window::ownName(const Control&) const { return {}; }
+
+void Window::ownNamesChanged()
+{
+    for (Control* c : controls_)
+        c->touched();
+}
+
+bool Window::shows(const Control& c) const
+{
+    if (unloaded_ || c.kind() == Kind::Timer)
+        return false;
+    for (const Control* k = &c; k; k = k->container_)
+        if (!k->visible_)
+            return false;
+    return true;
+}
+
+bool Window::needsName(const Control& c) const
+{
+    const Role role = accessibleRole(c);
+    if (role == Role::Label || role == Role::Group || role == Role::None)
+        return false;
+    return shows(c) || c.canFocus();
 }
 
 } // namespace forms

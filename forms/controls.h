@@ -434,12 +434,37 @@ public:
     // selection.
     EditMenu editMenu(const TextBox& box, Clipboard clipboard) const;
 
-    // What assistive tools are told of a control.
+    // What assistive tools are told of a control. Its name, with the blanks
+    // around it dropped: its naming row's own name; else the caption of the
+    // label that names it, unless that caption is blank; else its own caption
+    // (a label's, a button's, an option's, a frame's, a menu entry's), unless
+    // blank; else ownName(). A caption of blanks names nothing.
     Role accessibleRole(const Control& c) const;
     std::string accessibleName(const Control& c) const;
-    // The label that names a control, or nullptr.
+    // The label beside a control that names it in the layout, or nullptr;
+    // namingLabel(): that label while its caption names it (is not blank).
     const Control* labelOf(const Control& c) const;
+    const Control* namingLabel(const Control& c) const;
+    // Whether assistive tools must be told a name for the control: it shows
+    // (it and its frame visible) or can take the focus, and it is neither a
+    // label (read as the text it shows) nor a plain group (a frame with no
+    // options, which only draws).
+    bool needsName(const Control& c) const;
+    // Visible, and inside no hidden frame, in a window still loaded.
+    bool shows(const Control& c) const;
     void close();                              // the title bar's close box
+    // The window's own names (below) changed otherwise than with a caption
+    // (its language): every control counts as changed, and every view tells
+    // its name again.
+    void ownNamesChanged();
+
+protected:
+    // A control's own name, for assistive tools, where neither its caption
+    // nor its label says one (blank): the window's to give, in its language
+    // ("" for none).
+    virtual std::string ownName(const Control& c) const;
+
+public:
 
     // Called by controls and by the logic.
     void registerControl(Control& c);

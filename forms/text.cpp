@@ -106,4 +106,13 @@ std::string captionLines(const std::string& caption)
     return lines;
 }
 
+std::string trimBlanks(const std::string& s)
+{
+    const char* blanks = " \t\r\n";
+    const std::size_t first = s.find_first_not_of(blanks);
+    return first == std::string::npos ? std::string() : s.substr(first, s.find_last_not_of(blanks) - first + 1);
+}
+
+bool blank(const std::string& s) { return trimBlanks(s).empty(); }
+
 } // namespace forms

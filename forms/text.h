@@ -28,6 +28,10 @@ std::string pastedText(const std::string& utf8);
 // written as LF.
 std::string captionLines(const std::string& caption);
 // What a box inserts when typed: 32..126, 160 and up but the surrogates.
+// The text without the blanks (spaces, tabs, line breaks) around it;
+// blank(): nothing but blanks, or empty.
+std::string trimBlanks(const std::string& s);
+bool blank(const std::string& s);
 bool printableCode(char32_t code);
 
 } // namespace forms

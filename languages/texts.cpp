@@ -44,16 +44,57 @@ const std::array<EditMenuWords, 4> editWords = {{
     {"Cortar", "Copiar", "Pegar"},
 }};
 
+// The controls whose caption is blank at some moment, or that a blank label
+// names: the boxes and the buttons before a language is chosen (or after a
+// reset), the options and their frames as a language fills them.
+const std::vector<OwnNameRow> ownNames = {
+    {"Text1",     nullptr, {"Primo numero", "Premier nombre", "First number", "Primer número"}},
+    {"Text2",     nullptr, {"Secondo numero", "Deuxième nombre", "Second number", "Segundo número"}},
+    {"Text3",     nullptr, {"Differenza", "Différence", "Difference", "Diferencia"}},
+    {"Azzera",    &S::testoAzzera, {}},
+    {"esegui",    &S::testoEsegui, {}},
+    {"controlla", &S::testoControlla, {}},
+    {"pulisci",   &S::testoPulisci, {}},
+    {"Frame2",    &S::testoScelta, {}},
+    {"sceltamia", &S::testoScelgoIo, {}},
+    {"computer",  &S::testoSceglieIlPc, {}},
+    {"Frame1",    &S::testoSceglieIlPc, {}},
+    {"Option1",   &S::testoEntro10, {}},
+    {"Option2",   &S::testoEntro20, {}},
+    {"Option3",   &S::testoEntro1000, {}},
+};
+
 } // namespace
 
-EditMenuWords editMenuWords(const sottrazione& w)
+Lingua languageOf(const sottrazione& w)
 {
     const std::string code = w.languageCode();
     for (std::size_t l = 0; l < languageCodes.size(); ++l)
         if (code == languageCodes[l])
-            return editWords[l];
-    return editWords[static_cast<std::size_t>(Lingua::Italiano)];
+            return static_cast<Lingua>(l);
+    return Lingua::Italiano;
 }
+
+EditMenuWords editMenuWords(const sottrazione& w) { return editWords[static_cast<std::size_t>(languageOf(w))]; }
+
+const std::vector<OwnNameRow>& ownNameTable() { return ownNames; }
+
+std::string ownNameIn(const std::string& control, Lingua l)
+{
+    const auto column = static_cast<std::size_t>(l);
+    for (const OwnNameRow& n : ownNames) {
+        if (control != n.control)
+            continue;
+        if (!n.slot)
+            return n.text[column];
+        for (const TextRow& row : table)
+            if (row.slot == n.slot)
+                return row.text[column];
+    }
+    return {};
+}
+
+std::string sottrazione::ownName(const forms::Control& c) const { return ownNameIn(c.name(), languageOf(*this)); }
 
 const std::vector<TextRow>& textTable() { return table; }
 
@@ -83,6 +124,7 @@ std::string sottrazione::languageCode() const
 void applyLanguage(sottrazione& w, Lingua l)
 {
     fillSlots(w, l, w.dateText());
+    w.ownNamesChanged(); // in the new language
     w.giorno.setCaption(w.testoGiorno);
     w.ora.setCaption(w.testoOre + w.timeText());
     w.assegnaInizio();

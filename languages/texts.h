@@ -32,5 +32,21 @@ struct EditMenuWords {
 };
 EditMenuWords editMenuWords(const sottrazione& w);
 
+// What assistive tools call a control where neither its caption nor the
+// label beside it says anything (a caption of blanks): a box by what it
+// holds, a button or an option by the caption it takes in the language. In
+// the language the window's texts are in, Italian before one is chosen;
+// sottrazione::ownName() reads it.
+struct OwnNameRow {
+    const char* control;
+    std::string sottrazione::*slot;  // the caption's slot; nullptr: the texts below
+    std::array<const char*, 4> text; // Italian, French, English, Spanish
+};
+const std::vector<OwnNameRow>& ownNameTable();
+// A control's own name in language l ("" for a control with none).
+std::string ownNameIn(const std::string& control, Lingua l);
+// The language of the window's texts; Italian before one is chosen.
+Lingua languageOf(const sottrazione& w);
+
 // The steps of a fill routine: slots, date, time of day, captions.
 void applyLanguage(sottrazione& w, Lingua l);

@@ -73,7 +73,6 @@ function drawWindow(doc, core, client, menubar) {
         el.className = "c picture";
         if (r.picture) el.style.backgroundImage = `url("icons/${r.picture}.png")`;
         el.setAttribute("role", r.role);
-        el.setAttribute("aria-label", core.state(r.index).accessibleName);
         break;
       default:
         return null; // the timer and the menu entries are not drawn here
@@ -119,14 +118,8 @@ function drawWindow(doc, core, client, menubar) {
     const top = rows.filter((r) => r.container < 0 && r.kind !== "Timer" && r.kind !== "MenuEntry");
     client.style.width = px(Math.max(...top.map((r) => r.left + r.width)));
     client.style.height = px(Math.max(...top.map((r) => r.top + r.height)));
-    for (const r of rows) {
-      if (r.label >= 0 && elements[r.index] && elements[r.label])
-        elements[r.index].setAttribute("aria-labelledby", elements[r.label].id);
-      if (r.kind === "Frame") { // a group, or a group of options, named by its caption: the window's role
-        elements[r.index].setAttribute("role", r.role);
-        elements[r.index].setAttribute("aria-labelledby", "caption-" + r.index);
-      }
-    }
+    for (const r of rows)
+      if (r.kind === "Frame") elements[r.index].setAttribute("role", r.role); // a group, or a group of options
     for (const m of form.menu) {
       const b = doc.createElement("button");
       b.type = "button";
@@ -164,10 +157,29 @@ function drawWindow(doc, core, client, menubar) {
     }
   }
 
+  const setAttr = (el, name, value) => {
+    if (value === null) el.removeAttribute(name);
+    else if (el.getAttribute(name) !== value) el.setAttribute(name, value);
+  };
+  // What assistive technology is told of control i: the window's name (by the
+  // label that names it while the window names it by that label) and, for a
+  // label, that it is disabled. A label is read as the text it shows.
+  function tell(i, st) {
+    const r = rows[i], el = elements[i];
+    if (r.kind === "Label") {
+      setAttr(el, "aria-disabled", st.enabled ? null : "true");
+      return;
+    }
+    const by = st.namedBy >= 0 ? elements[st.namedBy] : null;
+    setAttr(el, "aria-labelledby", by ? by.id : null);
+    setAttr(el, "aria-label", by ? null : st.accessibleName);
+  }
+
   // What control i shows now (st: its state from the window); not the timer.
   function show(i, st) {
     const r = rows[i], el = elements[i];
     if (!el) return;
+    tell(i, st);
     el.hidden = !st.visible;
     switch (r.kind) {
       case "Frame":

@@ -15,7 +15,7 @@
 //   then, with the browser's own defaults (a click after the release, text
 //   after a key) done on its behalf.
 // - Full screen: the first click or key asks for it, as the desktop window
-//   fills the screen.
+//   fills the screen; on a phone, turned sideways where the browser allows.
 "use strict";
 window.sottrazioneEarly = (function () {
   const root = document.documentElement;
@@ -69,7 +69,10 @@ window.sottrazioneEarly = (function () {
     armFullScreen(false);
     // A key the browser does not count as a gesture (Shift alone, Escape) is
     // refused full screen: the next click or key asks again.
-    fullScreen = root.requestFullscreen().then(lockEscape, () => armFullScreen(true));
+    fullScreen = root.requestFullscreen().then(() => {
+      lockLandscape();
+      return lockEscape();
+    }, () => armFullScreen(true));
   }
   function armFullScreen(on) {
     for (const type of ["click", "keydown"]) {
@@ -83,6 +86,20 @@ window.sottrazioneEarly = (function () {
   // leaves full screen; elsewhere Escape still leaves it.
   function lockEscape() {
     if (navigator.keyboard && navigator.keyboard.lock) return navigator.keyboard.lock(["Escape"]).catch(() => {});
+  }
+  // The window is wider than tall: on a phone held upright it would fill a
+  // third of the screen. In full screen on a phone, where the browser lets a
+  // page turn the screen (Chrome and Firefox on Android), the drill is shown
+  // sideways, however the phone is held; where it does not, the window fits
+  // the screen as it is (never a screen asking the child to turn the phone).
+  // A phone: a screen whose shorter side is under 600 CSS pixels, where
+  // Android's own tablets start.
+  function lockLandscape() {
+    const orientation = screen.orientation;
+    if (!orientation || typeof orientation.lock !== "function" || Math.min(screen.width, screen.height) >= 600) return;
+    try {
+      orientation.lock("landscape").catch(() => {});
+    } catch (_) { /* refused at once */ }
   }
   armFullScreen(true);
 

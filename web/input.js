@@ -43,6 +43,7 @@
   let focusShown = -1;    // the window's focus as the page last showed it
   let pending = Promise.resolve(); // the clipboard read for the edit menu's Paste
   let menuKeyDown = false; // the last key was the keyboard's menu key (see "contextmenu")
+  let pasted = null;      // { text } of a paste the browser has still to insert (see "paste")
 
   // ---- Showing the window's state ---------------------------------------------
 
@@ -65,7 +66,10 @@
       focusShown = f;
       // The menu bar's entry with the focus holds the page's focus, and is
       // the one entry in the tab sequence (a roving tabindex).
-      for (const m of drawing.menu) m.element.tabIndex = m.index === f ? 0 : -1;
+      for (const m of drawing.menu) {
+        const tabIndex = m.index === f ? 0 : -1;
+        if (m.element.tabIndex !== tabIndex) m.element.tabIndex = tabIndex; // (a tick changes no attribute)
+      }
       const entry = drawing.menu.find((m) => m.index === f);
       platform.moveFocus(entry ? entry.element : f >= 0 ? elements[f] : null, client, (shows) => {
         for (let i = 0; i < rows.length; i++) {
@@ -158,8 +162,10 @@
         input(() => core.deleteForward());
       } else if (t === "insertLineBreak" || t === "insertParagraph") {
         input(() => core.type(13));
+      } else if (t === "insertFromPaste" || t === "insertFromPasteAsQuotation") {
+        pasteNow(pasted !== null ? pasted.text : e.data !== null ? e.data : e.dataTransfer ? e.dataTransfer.getData("text/plain") : "");
       }
-      // Pastes, cuts and drops come through their own events; undo does nothing.
+      // Cuts and drops come through their own events; undo does nothing.
     });
     el.addEventListener("compositionend", (e) => {
       const text = e.data || "";
@@ -245,11 +251,26 @@
   // The keyboard went to another window (Alt+Tab): a held Alt is no longer alone.
   window.addEventListener("blur", () => { if (core && !ended) core.keyboardLost(); });
 
+  // A paste is the browser's, left to happen (assistive tools and audits see
+  // a paste the page takes), up to its insertion into a box, which the box
+  // cancels (beforeinput: insertFromPaste) to give the window the clipboard's
+  // text as it was, before the browser has cut its line breaks: the window's
+  // filter judges it. A paste the browser inserts nowhere (the focus on no
+  // box, nothing to insert) goes to the window once the browser is done with
+  // it; one from a script, with no default, at once.
+  function pasteNow(text) {
+    pasted = null;
+    input(() => core.paste(text));
+  }
   document.addEventListener("paste", (e) => {
     if (!core || ended) return;
-    e.preventDefault();
     const text = e.clipboardData ? e.clipboardData.getData("text/plain") : "";
-    input(() => core.paste(text));
+    if (!e.isTrusted) {
+      pasteNow(text);
+      return;
+    }
+    const paste = pasted = { text };
+    setTimeout(() => { if (pasted === paste) pasteNow(text); }, 0);
   }, true);
 
   function copySelection(e, cut) {

@@ -1,8 +1,10 @@
 # Puts the site together (step=copy): the page, the module, fonts with their
-# licences, the icons; then (step=sw) names each font after its contents and
-# writes a service worker that lists every file with its SHA-256 and is named
-# after their contents, so that a new build replaces what a device keeps
-# offline, whole. step=sw may be run again on a site whose files have changed.
+# licences, the icons; once the first screen is in the page (tools/prerender.js),
+# minifies its scripts and style sheets with esbuild (step=minify); then
+# (step=sw) names each font after its contents and writes a service worker that
+# lists every file with its SHA-256 and is named after their contents, so that
+# a new build replaces what a device keeps offline, whole. step=sw may be run
+# again on a site whose files have changed.
 if(step STREQUAL "copy")
 file(REMOVE_RECURSE ${site})
 file(MAKE_DIRECTORY ${site}/fonts ${site}/icons)
@@ -22,10 +24,52 @@ string(REPLACE "<link rel=\"stylesheet\" href=\"fonts/fonts.css\">\n<link rel=\"
 # The script that fits the window to the screen and keeps what the child does
 # before the module has started comes first, in the page itself (early.js).
 file(READ ${site}/early.js early_js)
-string(REGEX REPLACE "\n[ ]*//[^\n]*" "" early_js "${early_js}") # its comments stay in the source
-string(REGEX REPLACE "\n[ ]+" "\n" early_js "${early_js}")
 string(REPLACE "<!-- early -->\n" "<script>\n${early_js}</script>\n" page "${page}")
 file(REMOVE ${site}/fonts/fonts.css ${site}/style.css ${site}/early.js)
+file(WRITE ${site}/index.html "${page}")
+return()
+endif()
+
+# The scripts and style sheets as browsers need them: without their comments
+# and spaces, their local names shortened (esbuild; the sources keep their
+# comments). Done once the build has written into them what it writes
+# (tools/prerender.js), since that looks for their text as written.
+if(step STREQUAL "minify")
+function(minify loader in out)
+  execute_process(COMMAND ${esbuild} --minify --loader=${loader} --log-level=warning
+                  INPUT_FILE ${in} OUTPUT_VARIABLE text RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "esbuild could not minify ${in}")
+  endif()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+foreach(f IN ITEMS draw.js platform.js input.js)
+  minify(js ${site}/${f} text)
+  file(WRITE ${site}/${f} "${text}")
+endforeach()
+# The page's own style sheet and early script (the first of each in it).
+file(READ ${site}/index.html page)
+foreach(tag IN ITEMS style script)
+  string(FIND "${page}" "<${tag}>\n" start)
+  string(FIND "${page}" "</${tag}>\n" end)
+  if(start LESS 0 OR end LESS start)
+    message(FATAL_ERROR "index.html has no <${tag}> of its own")
+  endif()
+  string(LENGTH "<${tag}>\n" open)
+  math(EXPR from "${start} + ${open}")
+  math(EXPR length "${end} - ${from}")
+  string(SUBSTRING "${page}" 0 ${start} before)
+  string(SUBSTRING "${page}" ${from} ${length} inner)
+  string(SUBSTRING "${page}" ${end} -1 after)
+  file(WRITE ${site}/inline.${tag} "${inner}")
+  if(tag STREQUAL "style")
+    minify(css ${site}/inline.${tag} inner)
+  else()
+    minify(js ${site}/inline.${tag} inner)
+  endif()
+  file(REMOVE ${site}/inline.${tag})
+  set(page "${before}<${tag}>${inner}${after}")
+endforeach()
 file(WRITE ${site}/index.html "${page}")
 return()
 endif()
@@ -43,7 +87,9 @@ foreach(f IN LISTS fonts)
   string(REGEX REPLACE "(\\.[0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f])?\\.woff2$" "" base ${f})
   if(NOT f STREQUAL "${base}.${h}.woff2")
     file(RENAME ${site}/fonts/${f} ${site}/fonts/${base}.${h}.woff2)
+    # The preload's address is quoted; the style sheet's, minified, may be bare.
     string(REPLACE "\"fonts/${f}\"" "\"fonts/${base}.${h}.woff2\"" renamed "${renamed}")
+    string(REPLACE "(fonts/${f})" "(fonts/${base}.${h}.woff2)" renamed "${renamed}")
   endif()
 endforeach()
 if(NOT renamed STREQUAL page)

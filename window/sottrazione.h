@@ -154,6 +154,10 @@ public:
     // Told the name of every handler as it starts (tests record the order).
     std::function<void(const char*)> handlerRan;
 
+protected:
+    // Names for assistive tools where a caption is blank (languages/texts.h).
+    std::string ownName(const forms::Control& c) const override;
+
 private:
     void ran(const char* handler) const;
     void captionsFromSlots();

@@ -20,6 +20,4 @@ void OptionWidget::showCaption()
         return fm.horizontalAdvance(qs(line));
     });
     setText(asLetters(qs(shown)));
-    // A caption broken onto two lines is read as one.
-    setAccessibleName(shown == option_.Caption() ? QString() : qs(option_.Caption()));
 }

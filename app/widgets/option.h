@@ -3,7 +3,8 @@
 // area, and only the window sets its checked state (the second press of a
 // double click reaches the window with its count). Its caption is drawn as
 // the window breaks it (forms::OptionButton::captionLines), measured in the
-// widget's font; its accessible name stays the caption as it is.
+// widget's font; its accessible name is the window's (View sets it), the
+// caption on one line.
 #include "forms/controls.h"
 
 #include <QRadioButton>

@@ -1,14 +1,16 @@
 """The drill's page in a browser, as the tests have it: the site served from
-127.0.0.1, the page loaded and driven with real input events (WebDriver; the
-DevTools protocol in Chromium; WebDriver BiDi in Firefox), its controls read
-back from the DOM and checked against the window; and the same window built
-natively, the desktop's side of every comparison. The browsers themselves:
+127.0.0.1, the page loaded and given the session language's steps by its
+engine's player (kit/players: the DevTools protocol in Chromium, WebDriver
+actions in WebKit, WebDriver BiDi in Firefox), its controls read back from
+the DOM and checked against the window; and the same window built natively,
+the desktop's side of every comparison. The browsers themselves:
 kit/browsers."""
 import argparse
 import concurrent.futures
 import functools
 import glob
 import http.server
+import importlib
 import os
 import shutil
 import subprocess
@@ -20,9 +22,10 @@ from kit import sessions
 from kit.wait import wait_until
 
 try:
-    from selenium.webdriver.common.action_chains import ActionChains
-    from selenium.webdriver.common.actions.action_builder import ActionBuilder
-    from selenium.webdriver.common.keys import Keys
+    # (Selenium's, for the players of kit/players and the tests)
+    from selenium.webdriver.common.action_chains import ActionChains  # noqa: F401
+    from selenium.webdriver.common.actions.action_builder import ActionBuilder  # noqa: F401
+    from selenium.webdriver.common.keys import Keys  # noqa: F401
     from selenium.webdriver.support.ui import WebDriverWait
 except ImportError as e:  # pragma: no cover
     raise SystemExit(f"browser tests: python3-selenium is missing ({e}); run scripts/install-deps") from e
@@ -65,16 +68,6 @@ class Site:
 class Quiet(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
-
-
-# The page's uncaught errors and console errors, kept where a test reads them.
-COLLECT_ERRORS = r"""
-window.pageErrors = [];
-window.addEventListener("error", (e) => pageErrors.push(String(e.message)));
-window.addEventListener("unhandledrejection", (e) => pageErrors.push(String(e.reason)));
-const consoleError = console.error;
-console.error = (...args) => { pageErrors.push(args.map(String).join(" ")); consoleError.apply(console, args); };
-"""
 
 
 # What every control shows, read from the window through the page's test hook,
@@ -143,8 +136,7 @@ class Page:
         window's module has started (then start() waits for it)."""
         self.driver = driver
         self.url = url
-        self.origin = url.split("/", 3)[:3]
-        self.origin = "/".join(self.origin)
+        self.input = importlib.import_module("kit.players." + driver.engine).PAGE(driver, url)
         # A page left in full screen gives the window its size back as the next
         # one loads, scaling it anew under the pointer: that is waited for first.
         driver.execute_async_script("""
@@ -173,114 +165,61 @@ class Page:
             raise AssertionError(f"no element for control {name}")
         return found[0]
 
-    def click(self, name):
-        """A press and release at the middle of the control's element, in the page's coordinates
-        (WebKit's driver refuses element clicks it finds not interactable)."""
-        x, y = self.centre(self.element(name))
-        self.press_at(x, y)
-
-    def press_at(self, x, y, button=0, count=1):
-        """Presses of a button at a point of the viewport (count: a double or triple click)."""
-        if self.driver.engine == "firefox":
-            self.driver.perform(("mouse", [{"type": "pointerMove", "x": int(x), "y": int(y)}] +
-                                 [{"type": t, "button": button} for _ in range(count) for t in ("pointerDown", "pointerUp")]))
-            return
-        action = ActionBuilder(self.driver)
-        action.pointer_action.move_to_location(x, y)
-        for _ in range(count):
-            action.pointer_action.pointer_down(button).pointer_up(button)
-        action.perform()
-
     def centre(self, element):
         return self.driver.execute_script(
             "const r = arguments[0].getBoundingClientRect(); return [Math.floor(r.x + r.width / 2), Math.floor(r.y + r.height / 2)]",
             element)
 
+    # ----- input: the engine's player (kit/players) -----------------------------------
+
+    def step(self, step, number=None):
+        """A step of the session language, short forms and all (kit/sessions.py), once the page is done with it."""
+        try:
+            self._step(step)
+        except Exception as e:
+            where = f"step {number} " if number is not None else "step "
+            raise AssertionError(f"{where}{step!r} failed: {e.__class__.__name__}: {str(e).splitlines()[0]}") from None
+
+    def _step(self, step):
+        for line in sessions.full_form(step, self.size):
+            self.input.give(line)
+        self.input.settle()
+
+    def size(self, name):
+        """A control's width and height in the window's own pixels."""
+        return self.driver.execute_script(
+            "const e = document.getElementById('c-' + arguments[0]) || document.getElementById('m-' + arguments[0]);"
+            "return [e.offsetWidth, e.offsetHeight]", name)
+
+    def click(self, name):
+        """A press and release at the middle of the control."""
+        self.step("click " + name)
+
+    def press_at(self, x, y, button=0, count=1):
+        """Presses of a button (WebDriver's number) at a point of the viewport (count: a double or triple click)."""
+        self.input.press_at(x, y, button, count)
+
     def keys(self, *keys):
-        if self.driver.engine == "firefox":  # WebDriver's key values are Selenium's Keys
-            self.driver.perform(("key", [{"type": t, "value": ch} for k in keys for ch in k for t in ("keyDown", "keyUp")]))
-            return
-        ActionChains(self.driver).send_keys(*keys).perform()
+        """WebDriver's key values (Selenium's Keys) or typed characters, one after another."""
+        self.input.send_keys(*keys)
 
     def chord(self, modifier, key):
-        if self.driver.engine == "firefox":
-            self.driver.perform(("key", [{"type": "keyDown", "value": modifier}, {"type": "keyDown", "value": key},
-                                         {"type": "keyUp", "value": key}, {"type": "keyUp", "value": modifier}]))
-            return
-        ActionChains(self.driver).key_down(modifier).send_keys(key).key_up(modifier).perform()
-
-    def commit(self, text):
-        """Text committed by an input method, as a composition that ends. WebKit's driver and
-        WebDriver BiDi (Firefox) have no input method: there the text comes as typed text
-        (the page takes both as a commit)."""
-        if self.driver.engine in ("webkit", "firefox"):
-            self.keys(text)
-            return
-        self.driver.execute_cdp_cmd("Input.imeSetComposition", {"text": text, "selectionStart": len(text), "selectionEnd": len(text)})
-        self.driver.execute_cdp_cmd("Input.insertText", {"text": text})
+        self.input.chord(modifier, key)
 
     def paste(self, text):
         """Text put on the clipboard, then pasted with Ctrl+V."""
-        if self.driver.engine == "webkit":
-            self.driver.x.own(text)
-            self.chord(Keys.CONTROL, "v")
-            return
-        self.grant_clipboard()
-        done = self.driver.execute_async_script(
-            "const done = arguments[1]; navigator.clipboard.writeText(arguments[0]).then(() => done(true), (e) => done(String(e)))",
-            text)
-        assert done is True, f"the clipboard did not take the text: {done}"
-        self.chord(Keys.CONTROL, "v")
+        self.input.paste(text)
 
     def clipboard(self):
-        if self.driver.engine == "webkit":
-            return self.driver.x.selection()
-        self.grant_clipboard()
-        return self.driver.execute_async_script(
-            "const done = arguments[0]; navigator.clipboard.readText().then(done, (e) => done('error: ' + e))")
+        return self.input.read_clipboard()
 
     def grant_clipboard(self):
-        """Chromium's clipboard for the test's scripts (Firefox's profile allows it: tests/kit/bridge.py)."""
-        if self.driver.engine == "firefox":
-            return
-        self.driver.execute_cdp_cmd("Browser.grantPermissions", {
-            "origin": self.origin, "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        self.input.grant_clipboard()
 
     def tick(self, n):
         self.driver.execute_script("for (let i = 0; i < arguments[0]; i++) sottrazione.tick()", n)
 
-    def step(self, step):
-        try:
-            self._step(step)
-        except Exception as e:
-            raise AssertionError(f"step {step!r} failed: {e.__class__.__name__}: {str(e).splitlines()[0]}") from None
-
-    def _step(self, step):
-        verb, _, arg = step.partition(" ")
-        if verb == "click":
-            self.click(arg)
-        elif verb == "type":
-            self.keys(arg)
-        elif verb == "ime":
-            self.commit(arg)
-        elif verb == "paste":
-            self.paste(arg)
-        elif verb == "tab":
-            self.keys(Keys.TAB)
-        elif verb == "key":
-            name, _, shift = arg.partition(" ")
-            key = {"Left": Keys.LEFT, "Right": Keys.RIGHT, "Home": Keys.HOME, "End": Keys.END,
-                   "Backspace": Keys.BACKSPACE, "Delete": Keys.DELETE, "F10": Keys.F10, "Return": Keys.ENTER}[name]
-            if shift:
-                self.chord(Keys.SHIFT, key)
-            else:
-                self.keys(key)
-        elif verb in ("selectall", "copy", "cut"):
-            self.chord(Keys.CONTROL, {"selectall": "a", "copy": "c", "cut": "x"}[verb])
-        elif verb == "tick":
-            self.tick(int(arg))
-        else:
-            raise ValueError(step)
+    # ----- what it shows ------------------------------------------------------------
 
     def read(self):
         """(rows as the native session prints them, elements that disagree with the window)."""
@@ -296,16 +235,11 @@ class Page:
         return self.element(name).get_property("value")
 
     def keep_errors(self):
-        """WebKit's driver has no browser log to read: the page's errors are kept from here on."""
-        if self.driver.engine == "webkit":
-            self.driver.execute_script(COLLECT_ERRORS)
+        """The page's errors kept from here on, where errors() reads them (a browser without a log of them)."""
+        self.input.keep_errors()
 
     def errors(self):
-        if self.driver.engine == "webkit":
-            return self.driver.execute_script("return window.pageErrors")
-        if self.driver.engine == "firefox":
-            return self.driver.page_errors()
-        return [e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
+        return self.input.errors()
 
 
 class NativeWindow:

@@ -57,3 +57,27 @@ class Unplayable(Exception):
     def __init__(self, reason, ignored_by_window=False):
         super().__init__(reason)
         self.ignored_by_window = ignored_by_window
+
+
+def full_form(step, size):
+    """The lines of the language's full form a step is: its short forms
+    written out as views_sessions writes them (sessions.cpp), and TEXT typed
+    as one line a character; size(name) is a control's width and height in
+    the window's pixels, for a click at its middle."""
+    verb, _, arg = step.partition(" ")
+    if verb == "click":
+        width, height = size(arg)
+        return [f"press {arg} {width // 2} {height // 2} 1 left"]
+    if verb == "ime":
+        return ["commit " + arg]
+    if step == "tab":
+        return ["key Tab"]
+    if step in ("selectall", "copy", "cut"):
+        return ["key ctrl+" + {"selectall": "a", "copy": "c", "cut": "x"}[step]]
+    if verb == "key":
+        shift = arg.endswith(" shift")
+        key = arg[:-len(" shift")] if shift else arg
+        return ["key " + ("shift+" if shift else "") + ("BackSpace" if key == "Backspace" else key)]
+    if verb == "type" and len(arg) > 1:
+        return ["type " + ch for ch in arg]
+    return [step]

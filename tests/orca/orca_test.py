@@ -11,7 +11,7 @@ entries said as the arrows move along it.
 
   orca_test.py --program PATH [--lang en|it] [--wm] [--keep]
 
-Exit status 77 (skipped) only when Orca or the speech server is not installed.
+Skipped (kit/skip.py) only when Orca or the speech server is not installed.
 """
 
 import argparse
@@ -175,8 +175,12 @@ def road(child, exercise_set=None):
     child.keys("3", "0")
     child.expect(w["second"], "the prompt that comes back when 30 is refused")
 
-    # The menu bar by keyboard: F10 takes the focus to its first entry, the
-    # arrows along it, each entry said by its name; Escape gives it back.
+
+def menu_bar(child):
+    """After road(): the menu bar by keyboard. F10 takes the focus to its first
+    entry, the arrows along it, each entry said by its name; Escape gives the
+    focus back to the second box."""
+    w = child.w
     child.keys("F10")
     child.expect("Italiano", "the menu bar's first entry as F10 takes the focus there")
     child.keys("Right")
@@ -196,6 +200,7 @@ def play(program, lang, keep, wm):
         s.wait_for_speech(r"\u2190|image|immagine")  # the first focus: the arrow behind the panel
         child = Child(s, w)
         road(child)
+        menu_bar(child)
         if keep:
             print("Orca's log: %s" % s.debug_file)
         return child.heard

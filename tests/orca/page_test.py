@@ -11,7 +11,9 @@ checked against the road's transcript (transcript()): after each key, the
 control the focus reaches, Orca's change of mode and the window's lines, each
 heard once; a Tab that moved Orca back into the box it left, or a line said
 twice, fails. The subtraction may be heard at most twice as the answer box
-takes the focus (its description, then the window's line).
+takes the focus (its description, then the window's line). In Chromium the
+road ends with the menu bar by keyboard (orca_test.menu_bar()): each entry
+said as F10 and the arrows reach it.
 
   page_test.py --site build-web/site [--lang en|it] [--browser chromium|firefox] [--keep]
 
@@ -30,7 +32,7 @@ import sys
 
 from kit.browsers import chromium, firefox
 from kit.orca import OrcaSession, write_orca_settings
-from orca_test import LANGUAGES, MINUS, TOOLS, Child, draws, exercise_numbers, outcome, road
+from orca_test import LANGUAGES, MINUS, TOOLS, Child, draws, exercise_numbers, menu_bar, outcome, road
 
 
 # Orca reads a page through on load ("say all"), and in browse mode it gives
@@ -65,8 +67,8 @@ BROWSERS = {"chromium": (chromium.CHROMIUM, start_chromium), "firefox": (firefox
 # language, and the captions of the controls the road passes.
 ORCA_WORDS = {
     "en": {
-        "tab": "tab ", "return": "return ", "space": "space ",
-        "image": "\u2190 image.", "button": "%s push button.", "unnamed button": "push button.",
+        "tab": "tab ", "return": "return ", "space": "space ", "escape": "escape ",
+        "image": "\u2190 image.", "button": "%s push button.",
         "entry": "%s entry.", "panel": "%s panel.", "option": "%s.",
         "off": "not selected radio button", "on": "selected radio button", "chosen": "selected",
         "leaving panel": "leaving panel.", "focus mode": "Focus mode", "browse mode": "Browse mode",
@@ -75,8 +77,8 @@ ORCA_WORDS = {
         "choice": "Choice", "mine": "I choose", "pc": "The pc chooses", "within": "Within %d",
     },
     "it": {
-        "tab": "tabulazione ", "return": "invio ", "space": "spazio ",
-        "image": "\u2190 immagine.", "button": "%s pulsante.", "unnamed button": "pulsante.",
+        "tab": "tabulazione ", "return": "invio ", "space": "spazio ", "escape": "esc ",
+        "image": "\u2190 immagine.", "button": "%s pulsante.",
         "entry": "%s campo inserimento.", "panel": "%s pannello.", "option": "%s.",
         "off": "non selezionato pulsante radio", "on": "selezionato pulsante radio", "chosen": "selezionato",
         "leaving panel": "usciti dal pannello.", "focus mode": "Modalit\u00e0 focus",
@@ -97,7 +99,11 @@ BROWSER_LINES = {
 }
 
 
-def transcript(lang):
+# The browser in which the child also reaches the menu bar by keyboard.
+MENU_BAR_BROWSER = "chromium"
+
+
+def transcript(lang, menu_bar=False):
     """What Orca says along road() on the page, key by key: for each key, the
     word Orca echoes for it, the lines it makes Orca say (the control the
     focus reaches, Orca's change of mode as the focus enters or leaves a box,
@@ -122,7 +128,7 @@ def transcript(lang):
     # The language from the panel: its buttons in the order of the window.
     key("tab", arrow)
     key("tab", arrow)
-    key("tab", o["unnamed button"])
+    key("tab", button(ORCA_WORDS["it"]["zero"]))  # its caption blank: the window's name, in Italian before a language
     for name in o["panel buttons"]:
         key("tab", button(name))
     key("return", arrow, w["mode"])
@@ -180,6 +186,11 @@ def transcript(lang):
     key("tab", o["entry"] % w["second"])
     key("3")
     key("0", w["second"])
+    if menu_bar:
+        # F10: the bar's first entry, then each entry Right and End reach (Orca
+        # echoes neither key); Escape: the box again.
+        key("F10", "Italiano.", "English.", "Espa\u00f1ol.")
+        key("escape", o["entry"] % w["second"])
     return steps
 
 
@@ -240,10 +251,12 @@ def play(site_dir, lang, keep, browser):
             # after the key): the child listens after each key.
             child = Child(s, w, listens=True)
             road(child, exercise_set=at_most_twice)
+            if browser == MENU_BAR_BROWSER:
+                menu_bar(child)
             heard = child.since(0, settle=1.5)  # and whatever came after the road's last line
             if keep:
                 print("Orca's log: %s" % s.debug_file)
-            compare(heard, transcript(lang), browser)
+            compare(heard, transcript(lang, menu_bar=browser == MENU_BAR_BROWSER), browser)
             return heard
     finally:
         site.stop()

@@ -122,6 +122,19 @@ TEST(MenuBar, APressLeavesItAndAnotherWindowForgetsAHeldAlt)
     EXPECT_EQ(w.menuFocus(), nullptr);
     EXPECT_EQ(s.view.menuBar()->activeAction(), nullptr);
 
+    // The bar, visited by keys and left, still takes a click of an entry.
+    s.key(Qt::Key_F10);
+    s.key(Qt::Key_Escape);
+    s.clickMenu(w.francais);
+    EXPECT_EQ(w.domande.Caption(), "Demandes 0");
+    EXPECT_EQ(w.menuFocus(), nullptr);
+    // And a click of another entry while the bar has the focus leaves it, then chooses.
+    s.key(Qt::Key_F10);
+    s.clickMenu(w.English);
+    EXPECT_EQ(w.domande.Caption(), "Questions 0");
+    EXPECT_EQ(w.menuFocus(), nullptr);
+    EXPECT_EQ(s.view.menuBar()->activeAction(), nullptr);
+
     QTest::keyPress(win, Qt::Key_Alt, Qt::AltModifier);
     QEvent deactivate(QEvent::WindowDeactivate);
     QApplication::sendEvent(&s.view, &deactivate);

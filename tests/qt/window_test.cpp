@@ -156,18 +156,25 @@ void checkAccessible(Screen& s)
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->role(), roleOf(c->kind()));
         EXPECT_EQ(a->role(), accessibleRoleOf(s.core().accessibleRole(*c))); // the window's role, applied
+        // A label reads as its text; every other widget is told the window's name.
         std::string name = c->Caption();
         if (c->kind() == forms::Kind::Label)
             std::replace(name.begin(), name.end(), '\r', '\n');
+        else
+            name = s.core().accessibleName(*c);
+        if (s.core().needsName(*c))
+            EXPECT_FALSE(forms::blank(name));
         if (c->kind() == forms::Kind::TextBox) {
-            name = promptOf(s.core(), *c)->Caption();
+            // Its prompt's words while the prompt says any.
+            if (const std::string& prompt = promptOf(s.core(), *c)->Caption(); !forms::blank(prompt))
+                EXPECT_NE(prompt.find(name), std::string::npos) << prompt;
             EXPECT_EQ(a->text(QAccessible::Value).toStdString(), static_cast<forms::TextBox*>(c)->Text());
             const auto labels = a->relations(QAccessible::Label);
             ASSERT_EQ(labels.size(), 1);
             EXPECT_EQ(labels[0].first->object(), s.widget(*promptOf(s.core(), *c)));
         }
         if (c->kind() == forms::Kind::Picture)
-            name = "\u2190";
+            EXPECT_EQ(name, "\u2190");
         EXPECT_EQ(a->text(QAccessible::Name).toStdString(), name);
         const QAccessible::State st = a->state();
         EXPECT_EQ(bool(st.disabled), !c->Enabled());
@@ -192,7 +199,14 @@ TEST(Accessibility, EveryControlWithItsRoleNameAndState)
 {
     Screen s;
     checkAccessible(s);
+    const auto nameOf = [&](const forms::Control& c) {
+        return QAccessible::queryAccessibleInterface(s.widget(c))->text(QAccessible::Name);
+    };
+    // Blank captions and prompts: the window's own names, Italian before a language.
+    EXPECT_EQ(nameOf(s.core().Azzera), QStringLiteral("Azzera"));
+    EXPECT_EQ(nameOf(s.core().Text3), QStringLiteral("Differenza"));
     s.click(s.core().CmdEnglish);
+    EXPECT_EQ(nameOf(s.core().Text1), QStringLiteral("First number"));
     s.click(s.core().computer);
     s.d.forceDraws(20, 17, 5);
     s.click(s.core().Option2);
@@ -203,6 +217,8 @@ TEST(Accessibility, EveryControlWithItsRoleNameAndState)
     QAccessibleInterface* answer = QAccessible::queryAccessibleInterface(s.widget(s.core().Text3));
     EXPECT_EQ(answer->text(QAccessible::Name), QStringLiteral("Now check"));
     s.clickMenu(s.core().italiano);
+    EXPECT_EQ(nameOf(s.core().Text2), QStringLiteral("Secondo numero")); // its prompt blank again
+    checkAccessible(s);
     s.click(s.core().sceltamia);
     checkAccessible(s);
     QAccessibleInterface* first = QAccessible::queryAccessibleInterface(s.widget(s.core().Text1));

@@ -95,10 +95,11 @@ START = {
     "Frame1": None, "Option1": None, "Option2": None, "Option3": None,
     "Label4": None, "Label5": None, "messaggio": None, "messGiusto": None,
     "domande": None, "errori": None, "oraggiornata": None,
-    # beneath the panel, there for a screen reader
+    # beneath the panel, there for a screen reader; the buttons' captions are
+    # blank, and the window names them in Italian
     "Text1": (" ", "-enabled"), "Text2": (" ", "-enabled"), "Text3": (" ", "-enabled"),
-    "pulisci": ("", "-enabled"), "controlla": ("", "-enabled"), "esegui": ("", "-enabled"),
-    "Azzera": ("", "enabled"), "Picture1(0)": (ANY, "focused"),
+    "pulisci": ("Pulisci", "-enabled"), "controlla": ("Controlla", "-enabled"), "esegui": ("Esegui", "-enabled"),
+    "Azzera": ("Azzera", "enabled"), "Picture1(0)": (ANY, "focused"),
     "Picture1(1)": (ANY, "-focused"), "Picture1(2)": (ANY, "-focused"),
 }
 

@@ -882,7 +882,52 @@ private:
             if (w.*rows[i].slot != slotTexts()[i][static_cast<std::size_t>(lingua_ + 1)])
                 return "a text slot is not in the current language: " + shown(w.*rows[i].slot);
 
+        if (std::string broken = checkNames(); !broken.empty())
+            return broken;
         return checkCaptions();
+    }
+
+    // Every control that shows or can take the focus (but a label, read as
+    // its text, and a frame that only draws) has a name for assistive tools:
+    // never blank, never padded with blanks, and in the window's language
+    // (Italian before one is chosen): one of that language's texts, a
+    // caption as built (a language's own name, "ESCI"), or a name of the
+    // layout's own (an arrow's).
+    std::string checkNames()
+    {
+        W& w = *d_;
+        const auto column = static_cast<std::size_t>(lingua_ < 0 ? 0 : lingua_);
+        const auto trim = forms::trimBlanks;
+        // A name changes only with a control's revision (a view tells names
+        // again on that alone): nothing moved, nothing to judge again.
+        if (const std::uint64_t sum = revisionSum(); sum == namesRevision_ && namesColumn_ == column)
+            return {};
+        else
+            namesRevision_ = sum;
+        if (names_.empty() || namesColumn_ != column) {
+            names_.clear();
+            namesColumn_ = column;
+            for (const TextRow& row : textTable())
+                names_.push_back(trim(row.text[column]));
+            for (const OwnNameRow& row : ownNameTable())
+                if (!row.slot)
+                    names_.push_back(row.text[column]);
+        }
+        for (forms::Control* c : w.controls()) {
+            if (!w.needsName(*c))
+                continue;
+            const std::string name = w.accessibleName(*c);
+            const forms::NamingRow* own = w.form().namingOf(c->name());
+            const bool known = std::find(names_.begin(), names_.end(), name) != names_.end()
+                               || name == trim(c->row().caption) || (own && own->name && name == own->name);
+            if (forms::blank(name))
+                return c->name() + " shows or can take the focus, and has no name";
+            if (name != trim(name))
+                return c->name() + " is named " + shown(name) + ", with blanks around it";
+            if (!known)
+                return c->name() + " is named " + shown(name) + ", which is no text of language " + std::to_string(column);
+        }
+        return {};
     }
 
     // What the screen reader was told after the step: only lines the model
@@ -1052,6 +1097,9 @@ private:
     std::size_t key_ = 0; // which of its keys
     std::vector<std::string> seen_;
     int lingua_ = -1;
+    std::vector<std::string> names_; // the names of language namesColumn_ (checkNames)
+    std::size_t namesColumn_ = 0;
+    std::uint64_t namesRevision_ = ~std::uint64_t(0);
     std::string tickShown_;
     bool ticked_ = false;
     bool panelGone_ = false;

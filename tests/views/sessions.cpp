@@ -8,11 +8,12 @@
 //
 // A session is written in one small language, the lines of real_actions.h
 // (press, key, hold, type, commit, paste, choose, drag, drop, focus, tick),
-// which every view's player reads: this program on the window, compare.py on
-// the Qt program and the page, the Qt program's test hook for what is not X
-// input (tick, commit, focus). A session that a random run reports ("steps
+// which every view's player reads: this program on the window, those of
+// tests/kit/players on the Qt program and the page in each browser, the Qt
+// program's test hook for what is not X input (tick, commit, focus). A session that a random run reports ("steps
 // (to replay)") can be pasted as a line of replays.txt and is played on every
-// view. The browser tests' sessions (web/tests) use a few short forms of it:
+// view. The browser tests' sessions (web/tests) use a few short forms of it,
+// written out here and by tests/kit/sessions.py (full_form) alike:
 //   click NAME         press NAME at its middle, once, with the left button
 //   ime TEXT           commit TEXT
 //   tab                key Tab
@@ -25,8 +26,8 @@
 //   start            then the window's state (window/state_text.h) and "--"
 //   action LINE      then the state after it and "--", for each action
 // A session ends after ACTIONS actions, or when the window is unloaded (its
-// last state is then "(unloaded)"). The drivers of the views (compare.py)
-// play the same lines and compare what they read back.
+// last state is then "(unloaded)"). The players of the views play the same
+// lines, and compare.py compares what they read back.
 #include "tests/views/real_actions.h"
 #include "window/environment.h"
 #include "window/narration.h"

@@ -19,6 +19,7 @@ import unittest
 import warnings
 
 from PIL import Image
+from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.common.keys import Keys
 
 from kit import Desktop, browsers, skip, wait_until
@@ -62,6 +63,12 @@ SESSIONS = {
         "click Text2", "ime \u0663", "paste 2", "click Text3", "ime 5", "paste ½", "type 5",
         "click sceltamia", "ime 8", "ime \U0001F600", "ime 6", "paste 1\U0001F600", "ime é",
     ],
+    # Line breaks (written as the session language writes them), a huge text, a letter.
+    "hostile pastes": [
+        "click CmdEnglish", "click sceltamia", "paste 6\\r\\n5", "click Text2", "paste \\n3\\n", "click Text3",
+        "paste " + "7" * 20000, "selectall", "paste 4\\n\\n", "paste x", "paste 1\\t2", "click Text1", "selectall",
+        "paste " + "8" * 3000 + "\\n" + "9" * 3000,
+    ],
 }
 
 
@@ -96,22 +103,27 @@ class Browser(unittest.TestCase):
 
     def play(self, page, steps):
         """Plays the steps on the page and the native window; both must show the same after each
-        key (what is spoken is what the last input made appear)."""
-        steps = [
-            one for step in steps for one in ([f"type {ch}" for ch in step[5:]] if step.startswith("type ") else [step])
-            if self.playable(one)]
+        key (what is spoken is what the last input made appear). A step this browser's driver
+        cannot give is left out of the session, on the page and on the window alike, and
+        reported as skipped with the reason."""
+        steps = [one for step in steps for one in ([f"type {ch}" for ch in step[5:]] if step.startswith("type ") else [step])]
+        for step in steps:
+            why = self.unplayable(step)
+            if why:
+                with self.subTest(left_out=step):
+                    self.skipTest(why)
+        steps = [step for step in steps if not self.unplayable(step)]
         expected = self.native.run(steps)
         for i, step in enumerate(steps):
-            page.step(step)
+            page.step(step, number=i)
             shown, wrong = page.read()
             self.assertEqual(wrong, [], f"the page does not show the window's state after {step!r}")
             self.assertEqual(shown, expected[i], f"the page and the desktop differ after step {i}: {step!r}")
         self.assertEqual(page.errors(), [])
 
-    def playable(self, step):
-        """Whether this browser's driver can give the step (the others are left out of the
-        session, on the page and on the window alike)."""
-        return True
+    def unplayable(self, step):
+        """Why this browser's driver cannot give the step, or None."""
+        return None
 
     def test_start_screen_shows_the_panel_in_front_and_hides_the_drill(self):
         p = self.page()
@@ -163,6 +175,30 @@ class Browser(unittest.TestCase):
         for step in ("selectall", "cut"):
             p.step(step)
         self.assertEqual(p.clipboard(), "47")
+
+    # What became of each paste and of each insertion that followed it, seen
+    # once the page's own listeners are done with them.
+    WATCH_PASTES = """
+window.pastes = [];
+window.addEventListener('paste', (e) => pastes.push(['paste', e.defaultPrevented]));
+window.addEventListener('beforeinput', (e) => pastes.push([e.inputType, e.defaultPrevented]));"""
+
+    def test_a_paste_is_the_browser_s_own_and_the_window_judges_its_text(self):
+        """No box cancels a paste, as an audit tries it on each box and as the
+        browser does it: only its insertion is the window's, whose filter judges
+        the clipboard's text as it was (line breaks and all)."""
+        p = self.page()
+        self.driver.execute_script(self.WATCH_PASTES)
+        self.play(p, ["click CmdEnglish", "click sceltamia", "paste 6\\r\\n5", "paste x", "click Text2",
+                      "paste \\n3\\n"])
+        seen = self.driver.execute_script("return pastes")
+        self.assertEqual([e for e in seen if e[0] == "paste"], [["paste", False]] * 3, seen)
+        self.assertEqual([e for e in seen if e[0] != "paste"], [["insertFromPaste", True]] * 3,
+                         "the browser inserted a paste of its own, or no insertion came")
+        self.assertEqual(self.driver.execute_script(
+            "return [...document.querySelectorAll('input.c')].filter((b) =>"
+            " !b.dispatchEvent(new ClipboardEvent('paste', {cancelable: true}))).map((b) => b.id)"), [],
+            "a box cancels a paste")
 
     def child_mode_typed(self, digits):
         """A page in English, child mode, the digits typed into Text1, which has the focus."""
@@ -344,10 +380,7 @@ class Browser(unittest.TestCase):
 
     def test_accessibility_tree_names_every_control(self):
         p = self.page()
-        for name in ("CmdEnglish", "sceltamia"):
-            p.click(name)
-        tree = self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
-        by_backend = {n.get("backendDOMNodeId"): n for n in tree if not n.get("ignored")}
+        by_backend = {}
 
         def ax(element_id):
             doc = self.driver.execute_cdp_cmd("DOM.getDocument", {"depth": 0})
@@ -357,23 +390,41 @@ class Browser(unittest.TestCase):
             n = by_backend.get(backend)
             return (n["role"]["value"], n.get("name", {}).get("value", "")) if n else None
 
-        states = {s["name"]: s for s in self.driver.execute_script("return sottrazione.states()")}
-        prompts = {"Text1": "primoaddendo", "Text2": "secondoaddendo", "Text3": "risultato"}
-        roles = {"CommandButton": "button", "OptionButton": "radio", "Picture": "image", "TextBox": "textbox"}
-        checked = 0
-        for name, s in states.items():
-            if s["kind"] not in roles or not p.element(name).is_displayed():
-                continue
-            want = s["caption"].strip() if s["kind"] != "Picture" else "\u2190"
-            if name in prompts:
-                want = states[prompts[name]]["caption"].strip()
-            with self.subTest(name):
-                self.assertEqual(ax("c-" + name), (roles[s["kind"]], want))
-                if s["canFocus"]:  # a box that can be used has its prompt beside it
-                    self.assertNotEqual(want, "")
-                checked += 1
-        self.assertGreaterEqual(checked, 13)
+        def names_as_the_window_gives_them():
+            # Every control shown has the window's name, never blank; a box its prompt's words
+            # while the prompt says any.
+            tree = self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+            by_backend.clear()
+            by_backend.update({n.get("backendDOMNodeId"): n for n in tree if not n.get("ignored")})
+            states = {s["name"]: s for s in self.driver.execute_script("return sottrazione.states()")}
+            prompts = {"Text1": "primoaddendo", "Text2": "secondoaddendo", "Text3": "risultato"}
+            roles = {"CommandButton": "button", "OptionButton": "radio", "Picture": "image", "TextBox": "textbox"}
+            checked = 0
+            for name, s in states.items():
+                if s["kind"] not in roles or not p.element(name).is_displayed():
+                    continue
+                want = s["accessibleName"]
+                with self.subTest(name):
+                    self.assertEqual(ax("c-" + name), (roles[s["kind"]], want))
+                    self.assertNotEqual(want.strip(), "")
+                    if name in prompts and states[prompts[name]]["caption"].strip():
+                        self.assertEqual(want, states[prompts[name]]["caption"].strip())
+                    checked += 1
+            self.assertGreaterEqual(checked, 13)
+            # A disabled label is told as disabled, as it is drawn.
+            for name, s in states.items():
+                if s["kind"] == "Label":
+                    self.assertEqual(p.element(name).get_attribute("aria-disabled"), None if s["enabled"] else "true")
+
+        # Before a language: blank captions and prompts, named in Italian.
+        names_as_the_window_gives_them()
+        self.assertEqual(ax("c-Azzera"), ("button", "Azzera"))
+        self.assertEqual(ax("c-Text1"), ("textbox", "Primo numero"))
+        for name in ("CmdEnglish", "sceltamia"):
+            p.click(name)
+        names_as_the_window_gives_them()
         self.assertEqual(ax("c-Text1"), ("textbox", "Write the first number"))
+        self.assertEqual(ax("c-Text3"), ("textbox", "Difference"))
         self.assertEqual(ax("c-Frame2"), ("radiogroup", "Choice"))
         for menu in ("italiano", "English", "francais", "Spagnolo"):
             self.assertEqual(ax("m-" + menu)[0], "menuitem")
@@ -398,6 +449,37 @@ class Browser(unittest.TestCase):
         self.assertEqual(answer_box_description(), subtraction)
         p.chord(Keys.SHIFT, Keys.TAB)
         self.assertEqual(answer_box_description(), subtraction)  # back in the box, still described
+
+    def test_every_shown_control_has_the_window_s_name(self):
+        # Through WebDriver's computed label, in every engine: each control shown has the name the
+        # window gives it, never blank, before a language and after one; a disabled label says so.
+        p = self.page()
+        try:
+            p.element("esci").accessible_name
+        except (WebDriverException, AttributeError) as e:  # Firefox through puppeteer: none
+            self.skipTest("the driver computes no accessible name: %s" % e)
+
+        def names():
+            for s in self.driver.execute_script("return sottrazione.states()"):
+                el = p.element(s["name"]) if s["kind"] not in ("Timer", "MenuEntry") else None
+                if el is None or not el.is_displayed():
+                    continue
+                with self.subTest(s["name"]):
+                    if s["kind"] == "Label":
+                        self.assertEqual(el.get_attribute("aria-disabled"), None if s["enabled"] else "true")
+                    else:
+                        # (a name read from a label's text has its runs of blanks as one)
+                        self.assertEqual(" ".join(el.accessible_name.split()), " ".join(s["accessibleName"].split()))
+                        if s["needsName"]:
+                            self.assertNotEqual(s["accessibleName"].strip(), "")
+
+        names()
+        self.assertEqual(p.element("Azzera").accessible_name, "Azzera")
+        self.assertEqual(p.element("Text2").accessible_name, "Secondo numero")
+        for name in ("CmdFran\u00e7ais", "computer", "Option1"):
+            p.click(name)
+        names()
+        self.assertEqual(" ".join(p.element("Text3").accessible_name.split()), "Ecris le risultat")
 
     def test_page_language_is_the_chosen_one(self):
         # A screen reader reads the page with the rules of <html lang>, and Chromium offers to
@@ -612,10 +694,11 @@ class Firefox(WithoutDevTools, Browser):
     """The page in Firefox (Gecko), headless, over WebDriver BiDi."""
     start_browser = staticmethod(firefox.launch)
 
-    def playable(self, step):
-        # WebDriver BiDi has no input method: a commit is typed, and Firefox types a
-        # character beyond the 16-bit range as its two UTF-16 halves, one key each.
-        return not (step.startswith("ime ") and any(ord(c) > 0xFFFF for c in step))
+    def unplayable(self, step):
+        if step.startswith("ime ") and any(ord(c) > 0xFFFF for c in step):
+            return ("WebDriver BiDi has no input method: a commit is typed, and Firefox types a character"
+                    " beyond the 16-bit range as its two UTF-16 halves, one key each")
+        return None
 
     def test_first_touch_tap_is_applied_as_full_screen_begins(self):
         """A tablet's first tap, a touch pointer's press and release: full screen begins, and the tap counts."""

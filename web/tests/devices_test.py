@@ -368,6 +368,35 @@ class Devices(unittest.TestCase):
                 blurred = {pixels[x, y] for x, y in box} - arrow_colours
                 self.assertEqual(blurred, set(), f"the arrow is smoothed at scale {place['scaleX']:.2f}")
 
+    def test_phone_held_upright_asks_for_landscape_in_full_screen(self):
+        """Full screen on a phone asks the browser to turn the screen sideways;
+        whether it agrees, refuses or throws, the drill goes on, fitted to the
+        screen as it stands. No other screen asks."""
+        answers = {"agrees": "Promise.resolve()",
+                   "refuses": "Promise.reject(new DOMException('no lock here', 'NotSupportedError'))",
+                   "throws": "(() => { throw new DOMException('no lock here', 'NotSupportedError'); })()"}
+        cases = [("phone held upright", (390, 844), True, answer, ["landscape"]) for answer in answers]
+        cases += [("tablet held upright", (768, 1024), True, "agrees", []),
+                  ("laptop", (1366, 657), False, "agrees", [])]
+        session = ["tap CmdEnglish", "tap computer", "tap Option2", "tap Text3", "osk 7", "tap controlla"]
+        for name, size, mobile, answer, expected in cases:
+            with self.subTest(name, answer=answer):
+                d = self.browser(size, mobile=mobile, touch=mobile)
+                d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": (
+                    "window.orientationLocks = [];"
+                    "screen.orientation.lock = (o) => { orientationLocks.push(o); return %s; };" % answers[answer])})
+                p = TouchPage(d, self.site.url)
+
+                def asked_once_in_full_screen(page):
+                    wait_until("full screen", lambda: d.execute_script("return document.fullscreenElement !== null"))
+                    self.assertEqual(d.execute_async_script(
+                        "const done = arguments[0]; sottrazioneEarly.fullScreen.then(() => done(orientationLocks))"),
+                        expected)
+                self.play(p, session, checks={0: asked_once_in_full_screen})
+                self.fitted(d)
+                self.assert_in_view(d)
+                self.screenshot(d, f"full-screen-{size[0]}x{size[1]}-{answer}")
+
     def test_resize_and_rotation_mid_exercise_keep_state_and_focus(self):
         d = self.browser()
         p = TouchPage(d, self.site.url)

@@ -50,8 +50,16 @@ require(path.resolve(moduleJs))().then((Module) => {
     execFileSync("hb-subset", [`--unicodes=${unicodes}`, `--output-file=${ttf}`, file]);
     execFileSync("woff2_compress", [ttf], { stdio: "ignore" });
     fs.unlinkSync(ttf);
+    // A face never keeps text from showing ("swap": drawn in a stand-in
+    // until the face has arrived, then in the face). The page preloads the
+    // faces its first screen draws in (tools/prerender.js), so that screen
+    // is drawn in the window's own faces from its first paint wherever they
+    // come in time, and loads the others before any control shows text in
+    // them (platform.js). "optional" would give up on a face that comes late
+    // for good (Firefox even fails its load): a slow first visit would run
+    // its whole drill in the stand-in; "fallback" gives up after 3 s.
     css.push(`@font-face { font-family: "${family}"; font-weight: ${bold ? 700 : 400}; font-style: ${italic ? "italic" : "normal"}; ` +
-             `src: url("${name}.woff2") format("woff2"); }`);
+             `src: url("${name}.woff2") format("woff2"); font-display: swap; }`);
     packages.add(execFileSync("dpkg", ["-S", file], { encoding: "utf8" }).split(":")[0]);
   }
   for (const p of packages) {

@@ -45,6 +45,7 @@ class Element {
   set type(v) { this.attrs.set("type", v); }
   setAttribute(k, v) { this.attrs.set(k, String(v)); }
   getAttribute(k) { return this.attrs.has(k) ? this.attrs.get(k) : null; }
+  removeAttribute(k) { this.attrs.delete(k); }
   append(...nodes) { this.children.push(...nodes); }
   get firstChild() { return this.children[0] || null; }
   set textContent(t) { this.children = t === "" ? [] : [new Text(t)]; }

@@ -1,18 +1,24 @@
-"""The page in headless Chromium (kit/browsers/chromium.py), given the DevTools
-protocol's input events: mouse presses with their click count, keys with
-their modifiers and their place on the keyboard, an input method's commits,
-a text dropped from elsewhere; read through the page's test hook
-(window.sottrazione) and its elements (kit/page.py's READ_PAGE)."""
+"""The page in Chromium (kit/browsers/chromium.py): ChromiumPage gives the
+session's lines to a page as the DevTools protocol's input events (mouse
+presses with their click count, keys with their modifiers and their place on
+the keyboard, an input method's commits, a text dropped from elsewhere), and
+keys and presses of the tests' own as WebDriver actions; ChromiumPlayer is
+the views' comparison's view: the page in headless Chromium, read through
+its test hook (window.sottrazione) and its elements (kit/page.py's
+READ_PAGE) after each line."""
 import re
 
 from kit.browsers import chromium
+from kit.page import ActionBuilder, ActionChains, Page, READ_PAGE, Site
 from kit.sessions import MENU_NAMES, Unplayable, escaped, unescaped
 from kit.skip import skip
 from kit.wait import wait_until
 
+BUTTONS = {0: "left", 1: "middle", 2: "right"}  # WebDriver's buttons by their number
 
-class ChromiumPlayer:
-    name = "page"
+
+class ChromiumPage:
+    """The page's input in Chromium, over a driver showing it at `url`."""
     # key name -> (DOM key, DOM code, Windows key code)
     KEYS = {"Tab": ("Tab", "Tab", 9), "Left": ("ArrowLeft", "ArrowLeft", 37), "Right": ("ArrowRight", "ArrowRight", 39),
             "Home": ("Home", "Home", 36), "End": ("End", "End", 35), "Delete": ("Delete", "Delete", 46),
@@ -29,28 +35,11 @@ class ChromiumPlayer:
               "KP_Right": ("ArrowRight", "Numpad6", 39), "KP_End": ("End", "Numpad1", 35),
               "KP_Insert": ("Insert", "Numpad0", 45), "KP_Delete": ("Delete", "NumpadDecimal", 46)}
 
-    def __init__(self, site):
-        try:
-            from kit import page
-        except SystemExit as e:
-            skip(str(e))
-        self.page = page
-        missing = self.missing()
-        if missing:
-            skip(missing)
-        self.site = page.Site(site)
-        self.driver = self.browser()
-        self.cdp = getattr(self.driver, "execute_cdp_cmd", None)
-
-    def missing(self):
-        return chromium.missing()
-
-    def browser(self):
-        return chromium.launch()
-
-    def close(self):
-        chromium.quit(self.driver)
-        self.site.stop()
+    def __init__(self, driver, url):
+        self.driver = driver
+        self.url = url
+        self.origin = "/".join(url.split("/", 3)[:3])
+        self.cdp = getattr(driver, "execute_cdp_cmd", None)
 
     def point(self, name, dx, dy):
         """Where a press on control name lands, in the viewport."""
@@ -64,49 +53,59 @@ class ChromiumPlayer:
         # are that many of the page's.
         return r[0] + int(dx) * r[2] / r[4], r[1] + int(dy) * r[3] / r[5]
 
-    def settled(self):
-        """What the page shows once its own work after an input (a commit's end, a queued sync, the
+    def settle(self):
+        """Back once the page's own work after an input (a commit's end, a queued sync, the
         clipboard read for an edit menu's Paste) is done."""
         self.driver.execute_async_script(
             "const done = arguments[0]; Promise.resolve(window.sottrazione && sottrazione.settled && sottrazione.settled())"
             ".then(() => setTimeout(() => requestAnimationFrame(() => done()), 0))")
-        return self.read()
 
-    def start(self):
-        self.page.Page(self.driver, self.site.url)
-        self.listen()
-        self.grant_clipboard()
-        self.write_clipboard("")  # a session starts with nothing to paste
-        return self.read()
-
-    def listen(self):
-        # What is spoken: every line put in the live region since the last read.
-        self.driver.execute_script("""
-            window.spokenSince = [];
-            new MutationObserver(() => {
-              // (a line that repeats the last one ends in a no-break space, for Orca alone)
-              const t = document.getElementById('announce').textContent.replace(/\u00a0$/, '');
-              if (t) spokenSince.push(t);
-            }).observe(document.getElementById('announce'), {childList: true, subtree: true, characterData: true});""")
+    # ----- the clipboard -----------------------------------------------------------
 
     def grant_clipboard(self):
-        self.cdp("Browser.grantPermissions", {"origin": self.site.url.rstrip("/"),
+        """The clipboard for the test's scripts."""
+        self.cdp("Browser.grantPermissions", {"origin": self.origin,
                                               "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
 
     def write_clipboard(self, text):
+        self.grant_clipboard()
         done = self.driver.execute_async_script(
             "const done = arguments[1]; navigator.clipboard.writeText(arguments[0]).then(() => done(true),"
             " (e) => done(String(e)))", text)
         if done is not True:
             raise AssertionError(f"the clipboard did not take the text: {done}")
 
-    def read(self):
-        if self.driver.execute_script("return !document.getElementById('closed').hidden"):
-            return "(unloaded)"
-        rows, wrong = self.driver.execute_script(self.page.READ_PAGE)
-        spoken = self.driver.execute_script("const s = spokenSince.join('. '); spokenSince = []; return s")
-        rows = re.sub(r"(?m)^\(spoken\)\t.*$", lambda m: "(spoken)\t" + escaped(spoken), rows)
-        return rows + "".join(f"\n(wrong) {w}" for w in wrong)
+    def read_clipboard(self):
+        self.grant_clipboard()
+        return self.driver.execute_async_script(
+            "const done = arguments[0]; navigator.clipboard.readText().then(done, (e) => done('error: ' + e))")
+
+    # ----- the page's errors -----------------------------------------------------------
+
+    def keep_errors(self):
+        """From here on, the page's errors are kept where errors() reads them (the browser's log has them here)."""
+
+    def errors(self):
+        return [e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
+
+    # ----- keys and presses of the tests' own, as WebDriver actions ---------------------
+
+    def press_at(self, x, y, button=0, count=1):
+        """Presses of a button (WebDriver's number) at a point of the viewport (count: a double or triple click)."""
+        action = ActionBuilder(self.driver)
+        action.pointer_action.move_to_location(x, y)
+        for _ in range(count):
+            action.pointer_action.pointer_down(button).pointer_up(button)
+        action.perform()
+
+    def send_keys(self, *keys):
+        """Keys as WebDriver's key values (Selenium's Keys) or typed characters, one after another."""
+        ActionChains(self.driver).send_keys(*keys).perform()
+
+    def chord(self, modifier, key):
+        ActionChains(self.driver).key_down(modifier).send_keys(key).key_up(modifier).perform()
+
+    # ----- the session's lines -----------------------------------------------------------
 
     def key(self, name, ctrl=False, alt=False, shift=False, times=1):
         """A key with its modifiers; held down, it comes `times` times (the last ones as the keyboard's repeats)."""
@@ -162,23 +161,35 @@ class ChromiumPlayer:
         except AssertionError:
             return None
 
-    def play(self, action, expect_end):
+    def commit(self, text):
+        """An input method's commit."""
+        self.cdp("Input.imeSetComposition", {"text": text, "selectionStart": len(text), "selectionEnd": len(text)})
+        self.cdp("Input.insertText", {"text": text})
+
+    def paste(self, text):
+        """Text put on the clipboard, then pasted with Ctrl+V."""
+        self.write_clipboard(text)
+        self.key("v", ctrl=True)
+
+    def drop(self, x, y, text):
+        """A text dragged from elsewhere and let go at a point."""
+        data = {"items": [{"mimeType": "text/plain", "data": text}], "dragOperationsMask": 1}
+        for kind in ("dragEnter", "dragOver", "drop"):
+            self.cdp("Input.dispatchDragEvent", {"type": kind, "x": x, "y": y, "data": data})
+
+    def give(self, action):
+        """A line of the session language given to the page (its full form: kit/sessions.py);
+        ValueError for a line it is not, Unplayable for one this browser cannot give."""
         verb, _, arg = action.partition(" ")
         if verb == "tick":
             self.driver.execute_script("for (let i = 0; i < arguments[0]; i++) sottrazione.tick()", int(arg))
         elif verb == "focus":
             self.driver.execute_script("const e = document.getElementById('c-' + arguments[0]); if (e) e.focus()", arg)
         elif verb == "commit":
-            text = unescaped(arg)
-            self.cdp("Input.imeSetComposition", {"text": text, "selectionStart": len(text), "selectionEnd": len(text)})
-            self.cdp("Input.insertText", {"text": text})
+            self.commit(unescaped(arg))
         elif verb == "drop":
-            # A text dragged from elsewhere and let go on the box.
             name, dx, dy, text = arg.split(" ", 3)
-            x, y = self.point(name, dx, dy)
-            data = {"items": [{"mimeType": "text/plain", "data": unescaped(text)}], "dragOperationsMask": 1}
-            for kind in ("dragEnter", "dragOver", "drop"):
-                self.cdp("Input.dispatchDragEvent", {"type": kind, "x": x, "y": y, "data": data})
+            self.drop(*self.point(name, dx, dy), unescaped(text))
         elif verb == "press":
             name, dx, dy, count, button = arg.split()
             self.mouse(*self.point(name, dx, dy), count, button)
@@ -198,10 +209,69 @@ class ChromiumPlayer:
         elif verb == "type":
             self.key(arg)
         elif verb == "paste":
-            self.write_clipboard(unescaped(arg))
-            self.key("v", ctrl=True)
+            self.paste(unescaped(arg))
         elif verb == "altgr":
             raise Unplayable("AltGr, which the browser's automation cannot hold")
         else:
             raise ValueError(action)
+
+
+class ChromiumPlayer(ChromiumPage):
+    """The views' comparison's view: the page in headless Chromium, served from the site
+    folder, read after each line."""
+    name = "page"
+
+    def __init__(self, site):
+        missing = self.missing()
+        if missing:
+            skip(missing)
+        self.site = Site(site)
+        super().__init__(self.browser(), self.site.url)
+
+    def missing(self):
+        return chromium.missing()
+
+    def browser(self):
+        return chromium.launch()
+
+    def close(self):
+        chromium.quit(self.driver)
+        self.site.stop()
+
+    def start(self):
+        Page(self.driver, self.url)
+        self.listen()
+        self.write_clipboard("")  # a session starts with nothing to paste
+        return self.read()
+
+    def listen(self):
+        # What is spoken: every line put in the live region since the last read.
+        self.driver.execute_script("""
+            window.spokenSince = [];
+            new MutationObserver(() => {
+              // (a line that repeats the last one ends in a no-break space, for Orca alone)
+              const t = document.getElementById('announce').textContent.replace(/\u00a0$/, '');
+              if (t) spokenSince.push(t);
+            }).observe(document.getElementById('announce'), {childList: true, subtree: true, characterData: true});""")
+
+    def read(self):
+        if self.driver.execute_script("return !document.getElementById('closed').hidden"):
+            return "(unloaded)"
+        rows, wrong = self.driver.execute_script(READ_PAGE)
+        spoken = self.driver.execute_script("const s = spokenSince.join('. '); spokenSince = []; return s")
+        rows = re.sub(r"(?m)^\(spoken\)\t.*$", lambda m: "(spoken)\t" + escaped(spoken), rows)
+        return rows + "".join(f"\n(wrong) {w}" for w in wrong)
+
+    def settled(self):
+        """What the page shows once its own work after an input is done."""
+        self.settle()
+        return self.read()
+
+    def play(self, action, expect_end):
+        """What the page shows after a line."""
+        self.give(action)
         return self.settled()
+
+
+# The page's input in this engine, for kit/page.py.
+PAGE = ChromiumPage
