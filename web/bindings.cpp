@@ -167,6 +167,7 @@ public:
         o.set("caption", c.Caption());
         o.set("accessibleName", core_->accessibleName(c));
         o.set("namedBy", indexOf(core_->namingLabel(c))); // the label whose caption is its name now, or -1
+        o.set("needsName", core_->needsName(c));
         switch (c.kind()) {
         case forms::Kind::OptionButton:
             o.set("value", forms::as<forms::OptionButton>(&c)->Value());

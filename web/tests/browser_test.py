@@ -19,6 +19,7 @@ import unittest
 import warnings
 
 from PIL import Image
+from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.common.keys import Keys
 
 from kit import Desktop, browsers, skip, wait_until
@@ -448,6 +449,37 @@ window.addEventListener('beforeinput', (e) => pastes.push([e.inputType, e.defaul
         self.assertEqual(answer_box_description(), subtraction)
         p.chord(Keys.SHIFT, Keys.TAB)
         self.assertEqual(answer_box_description(), subtraction)  # back in the box, still described
+
+    def test_every_shown_control_has_the_window_s_name(self):
+        # Through WebDriver's computed label, in every engine: each control shown has the name the
+        # window gives it, never blank, before a language and after one; a disabled label says so.
+        p = self.page()
+        try:
+            p.element("esci").accessible_name
+        except (WebDriverException, AttributeError) as e:  # Firefox through puppeteer: none
+            self.skipTest("the driver computes no accessible name: %s" % e)
+
+        def names():
+            for s in self.driver.execute_script("return sottrazione.states()"):
+                el = p.element(s["name"]) if s["kind"] not in ("Timer", "MenuEntry") else None
+                if el is None or not el.is_displayed():
+                    continue
+                with self.subTest(s["name"]):
+                    if s["kind"] == "Label":
+                        self.assertEqual(el.get_attribute("aria-disabled"), None if s["enabled"] else "true")
+                    else:
+                        # (a name read from a label's text has its runs of blanks as one)
+                        self.assertEqual(" ".join(el.accessible_name.split()), " ".join(s["accessibleName"].split()))
+                        if s["needsName"]:
+                            self.assertNotEqual(s["accessibleName"].strip(), "")
+
+        names()
+        self.assertEqual(p.element("Azzera").accessible_name, "Azzera")
+        self.assertEqual(p.element("Text2").accessible_name, "Secondo numero")
+        for name in ("CmdFran\u00e7ais", "computer", "Option1"):
+            p.click(name)
+        names()
+        self.assertEqual(" ".join(p.element("Text3").accessible_name.split()), "Ecris le risultat")
 
     def test_page_language_is_the_chosen_one(self):
         # A screen reader reads the page with the rules of <html lang>, and Chromium offers to
