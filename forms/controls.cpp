@@ -124,10 +124,12 @@ void Control::setCaptionImpl(const std::string& c)
         return;
     caption_ = c;
     touched();
-    // What it names is told another name.
-    for (Control* other : window_.controls())
-        if (window_.labelOf(*other) == this)
-            other->touched();
+    // What a label names is told another name.
+    if (kind() == Kind::Label)
+        for (const NamingRow& n : window_.form().naming)
+            if (n.label && name_ == n.label)
+                if (Control* named = window_.find(n.control))
+                    named->touched();
 }
 
 void OptionButton::setValue(bool v)

@@ -84,7 +84,10 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_header(*h)
         self.end_headers()
         if body:
-            self.wfile.write(data)
+            try:
+                self.wfile.write(data)
+            except (BrokenPipeError, ConnectionResetError):
+                pass  # the browser went on without it (a page left mid-load)
 
     def log_message(self, *args):
         pass

@@ -16,6 +16,10 @@ from kit import Failure, tool_missing, wait_until  # noqa: F401  (the harness's 
 # An accessible's reply that is not there yet (any error) counts as "not yet"
 # in a wait: wait_until(..., retry=NOT_YET).
 NOT_YET = Exception
+# How long the start-up waits may poll: a bound, not a duration. A loaded
+# machine (two cores running the tests in parallel) can take seconds to map
+# and decorate a window that takes a tenth of a second when it is idle.
+START_BOUND = 20
 
 
 class Layout:
@@ -117,14 +121,14 @@ class Session:
         # QT_SCALE_FACTOR they are the screen's pixels divided by the factor.
         self.ax = self.scale
         self.app.set_cache_mask(Atspi.Cache.NONE)  # read every property afresh
-        self.wid = wait_until("the program's X window", self._x_window, timeout=5, retry=NOT_YET)
+        self.wid = wait_until("the program's X window", self._x_window, timeout=START_BOUND, retry=NOT_YET)
         if self.wm:
             self._settle_under_wm()
         else:
             # No window manager: give the new window the keyboard as one would.
             self.x.focus(self.wid)
-        wait_until("the window to be active", lambda: self.has_state(self.frame, "active"), timeout=5, retry=NOT_YET)
-        self.origin = wait_until("the menu bar, above the client area", self._client_origin, timeout=5, retry=NOT_YET)
+        wait_until("the window to be active", lambda: self.has_state(self.frame, "active"), timeout=START_BOUND, retry=NOT_YET)
+        self.origin = wait_until("the menu bar, above the client area", self._client_origin, timeout=START_BOUND, retry=NOT_YET)
         if self.extents(self.frame)[:2] != self.client[:2]:
             raise Failure("the accessible window is at %s, the X window's client area at %s"
                           % (self.extents(self.frame), self.client))
@@ -166,7 +170,7 @@ class Session:
         so that window and decorations cover the screen, and for the window
         manager to give it the focus: the test never gives it."""
         self.frame_extents = wait_until("openbox's decorations (_NET_FRAME_EXTENTS)", self.read_frame_extents,
-                                        timeout=5, retry=NOT_YET)
+                                        timeout=START_BOUND, retry=NOT_YET)
         full = (0, 0) + tuple(self.screen)
         seen = []
         # Qt places a window in device-independent pixels: at a scale of k it
@@ -183,7 +187,7 @@ class Session:
                     and sh - slack <= y + h <= sh)
 
         try:
-            wait_until("the window and its decorations to cover the screen", covers, timeout=5, retry=NOT_YET)
+            wait_until("the window and its decorations to cover the screen", covers, timeout=START_BOUND, retry=NOT_YET)
         except Failure:
             raise Failure("with decorations %s (left, right, top, bottom) the client area stays at %s: "
                           "the window with them is %s, not the screen %s"
@@ -195,7 +199,7 @@ class Session:
             return focus[0] == (self.wid, self.wid)
 
         try:
-            wait_until("the window manager to give the window the focus", has_focus, timeout=5, retry=NOT_YET)
+            wait_until("the window manager to give the window the focus", has_focus, timeout=START_BOUND, retry=NOT_YET)
         except Failure:
             raise Failure("the focus is on %s and the active window is %s, not the program's %s"
                           % (focus[0][0], focus[0][1], self.wid))
