@@ -162,19 +162,22 @@ void checkAccessible(Screen& s)
             std::replace(name.begin(), name.end(), '\r', '\n');
         else
             name = s.core().accessibleName(*c);
-        if (s.core().needsName(*c))
+        if (s.core().needsName(*c)) {
             EXPECT_FALSE(forms::blank(name));
+        }
         if (c->kind() == forms::Kind::TextBox) {
             // Its prompt's words while the prompt says any.
-            if (const std::string& prompt = promptOf(s.core(), *c)->Caption(); !forms::blank(prompt))
+            if (const std::string& prompt = promptOf(s.core(), *c)->Caption(); !forms::blank(prompt)) {
                 EXPECT_NE(prompt.find(name), std::string::npos) << prompt;
+            }
             EXPECT_EQ(a->text(QAccessible::Value).toStdString(), static_cast<forms::TextBox*>(c)->Text());
             const auto labels = a->relations(QAccessible::Label);
             ASSERT_EQ(labels.size(), 1);
             EXPECT_EQ(labels[0].first->object(), s.widget(*promptOf(s.core(), *c)));
         }
-        if (c->kind() == forms::Kind::Picture)
+        if (c->kind() == forms::Kind::Picture) {
             EXPECT_EQ(name, "\u2190");
+        }
         EXPECT_EQ(a->text(QAccessible::Name).toStdString(), name);
         const QAccessible::State st = a->state();
         EXPECT_EQ(bool(st.disabled), !c->Enabled());
